@@ -1,0 +1,130 @@
+#include "app/ApplicationSDL.h"
+
+#include "platform/GLCapabilities.h"
+#include "platform/InputEvent.h"
+#include "platform/StartupFailure.h"
+#include "platform/ThreadPlacement.h"
+
+#include <SDL.h>
+
+ApplicationSDL::ApplicationSDL()
+{
+    raisePriority();
+}
+
+ApplicationSDL::~ApplicationSDL() = default;
+
+bool ApplicationSDL::run()
+{
+    if (!configure() || !initialize())
+        return false;
+    if (!pumpMessage())
+        return true;
+    do {
+        if (window.exists() && window.hasContext()) {
+            onFrame();
+            window.present();
+        }
+    } while (pumpMessage());
+    return true;
+}
+
+bool ApplicationSDL::initialize()
+{
+    settings.samples = 1; // the window never multisamples, whatever the setup chose
+    std::string error;
+    if (!window.create(settings, error)) {
+        reportStartupFailure("%s", error.c_str());
+        return false;
+    }
+    int width = 0, height = 0;
+    window.clientSize(width, height);
+    onResize(width, height);
+
+    if (!checkContext()) {
+        window.showCursor(true);
+        window.destroy();
+        return false;
+    }
+    window.setSwapInterval(settings.verticalSync);
+    prepareContext();
+
+    if (!onInit()) {
+        window.showCursor(true);
+        destroyWindow();
+        return false;
+    }
+    // Pinned only now: threads the GL driver and the audio layer started during start-up
+    // would otherwise inherit the single-processor mask and share the spinning core.
+    pinToFirstProcessor();
+    return true;
+}
+
+bool ApplicationSDL::checkContext()
+{
+    std::string error;
+    if (!loadGLEntryPoints(error)) {
+        reportStartupFailure("cannot load the OpenGL entry points: %s", error.c_str());
+        return false;
+    }
+    const std::vector<std::string> missing = missingFeatures(queryCapabilities(), settings.glVersionLevel);
+    for (const std::string& feature : missing)
+        reportStartupFailure("the OpenGL context lacks %s", feature.c_str());
+    return missing.empty();
+}
+
+void ApplicationSDL::shutdown()
+{
+    onRelease();
+}
+
+bool ApplicationSDL::pumpMessage()
+{
+    if (quitPosted)
+        return false;
+    SDL_Event event;
+    if (!window.takeEvent(event))
+        return true;
+    dispatch(translateEvent(event));
+    return true;
+}
+
+void ApplicationSDL::dispatch(const InputEvent& e)
+{
+    switch (e.type) {
+    case InputType::MouseMove: onMouseMove(e.x, e.y); break;
+    case InputType::MouseDown: onMouseDown(e.x, e.y, e.button); break;
+    case InputType::MouseUp: onMouseUp(e.x, e.y, e.button); break;
+    case InputType::KeyDown: onKeyDown(e.key, e.repeat); break;
+    case InputType::KeyUp: onKeyUp(e.key, e.repeat); break;
+    case InputType::Activate: onActivate(); break;
+    case InputType::Deactivate: onDeactivate(); break;
+    case InputType::Resize: onResize(e.width, e.height); break;
+    case InputType::Close: destroyWindow(); break;
+    case InputType::None: break;
+    }
+}
+
+void ApplicationSDL::destroyWindow()
+{
+    if (!window.exists())
+        return;
+    shutdown();
+    window.destroy();
+    quitPosted = true;
+}
+
+void ApplicationSDL::swapBuffers()
+{
+    window.present();
+}
+
+void ApplicationSDL::requestQuit()
+{
+    window.postClose();
+}
+
+void* ApplicationSDL::windowHandle()
+{
+    return window.handle();
+}

@@ -1,0 +1,46 @@
+// ApplicationSDL: the application frame on SDL2. It turns the WindowSettings into the
+// window and GL context, loads and checks GL, runs the main loop (one frame, then at most
+// one event, never sleeping) and turns events into the Application handlers.
+// The handlers themselves stay abstract; ApplicationAdapter gives them empty bodies.
+#pragma once
+
+#include "app/Application.h"
+#include "platform/Window.h"
+
+struct InputEvent;
+
+class ApplicationSDL : public Application {
+public:
+    ApplicationSDL();
+    ~ApplicationSDL() override;
+
+    bool run() override;
+    bool initialize() override;
+    void shutdown() override;
+    bool pumpMessage() override;
+    void swapBuffers() override;
+    void requestQuit() override;
+    void* windowHandle() override;
+
+private:
+    bool checkContext();
+    void dispatch(const InputEvent& event);
+    // The one teardown path for close requests, the close button and a failed start-up:
+    // the application releases with the context current, then context and window go.
+    void destroyWindow();
+
+    Window window;
+    bool quitPosted = false;
+};
+
+class ApplicationAdapter : public ApplicationSDL {
+public:
+    void onMouseMove(int32_t, int32_t) override {}
+    void onMouseDown(int32_t, int32_t, int32_t) override {}
+    void onMouseUp(int32_t, int32_t, int32_t) override {}
+    void onKeyDown(int32_t, int32_t) override {}
+    void onKeyUp(int32_t, int32_t) override {}
+    void onActivate() override {}
+    void onDeactivate() override {}
+    void onResize(int32_t, int32_t) override {}
+};

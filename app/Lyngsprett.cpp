@@ -1,0 +1,114 @@
+#include "app/Lyngsprett.h"
+
+#include "pipeline/Overlay.h"
+#include "platform/GLCapabilities.h"
+#include "platform/KeyCodes.h"
+#include "render/Device.h"
+#include "timeline/Timeline.h"
+
+#include <GL/glew.h>
+
+#include <cmath>
+
+bool nonNvidiaGpu = false;
+
+namespace {
+
+struct ScheduledPart {
+    Ref<Part> (*make)();
+    float start;
+    float end;
+};
+
+template <class T>
+Ref<Part> make()
+{
+    return Ref<Part>(new T);
+}
+
+// The show's schedule in beats, [start, end), in the order the Parts join the Timeline.
+const ScheduledPart schedule[] = {
+    {make<Overlay>, 0, 560},
+};
+
+} // namespace
+
+bool Lyngsprett::configure()
+{
+    WindowSettings record;
+    record.title = "Lyngsprett / Tindesol";
+    record.width = 1024;
+    record.height = 768;
+    record.fullscreen = false;
+    record.verticalSync = false;
+    record.alwaysOnTop = false;
+    record.resizable = false;
+    record.glVersionLevel = 4;
+    settings = record;
+    return true;
+}
+
+bool Lyngsprett::onInit()
+{
+    device = new Device;
+    nonNvidiaGpu = glVendor().find("NVIDIA") == std::string::npos;
+
+    Timeline& timeline = Timeline::instance();
+    for (const ScheduledPart& entry : schedule)
+        timeline.add(entry.make(), entry.start, entry.end);
+    if (!timeline.initAll())
+        return false;
+
+    clockStart = std::chrono::steady_clock::now();
+    loopStart = 0;
+    loopEnd = 560;
+    return true;
+}
+
+void Lyngsprett::onRelease()
+{
+    Timeline::destroyInstance();
+    device.reset();
+}
+
+float Lyngsprett::currentBeat() const
+{
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - clockStart;
+    return static_cast<float>(elapsed.count() * showBeatRate);
+}
+
+void Lyngsprett::onFrame()
+{
+    const float beat = currentBeat();
+    const float advance = static_cast<float>(std::fabs(double(beat) - double(previousBeat)));
+    previousBeat = beat;
+
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    const bool running = Timeline::instance().renderAt(device, beat);
+    fps.addFrame(advance, showBeatRate);
+    if (!running)
+        requestQuit();
+}
+
+void Lyngsprett::onKeyDown(int32_t, int32_t)
+{
+    // Seeking, pausing and looping act on the music; without it there is nothing to move.
+}
+
+void Lyngsprett::onKeyUp(int32_t key, int32_t)
+{
+    if (key == KeyCode::Escape)
+        requestQuit();
+    else if (key == 'f')
+        showInfo = !showInfo;
+}
+
+void Lyngsprett::onResize(int32_t newWidth, int32_t newHeight)
+{
+    width = newWidth;
+    height = newHeight;
+}

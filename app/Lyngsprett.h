@@ -1,0 +1,42 @@
+// Lyngsprett: the demo itself. It fills the window settings, loads everything the show
+// needs, schedules the Parts on the Timeline, turns the clock into a beat every frame,
+// handles the authoring keys and tears everything down in order. Windowing and the main
+// loop belong to the frame it derives from.
+#pragma once
+
+#include "app/ApplicationSDL.h"
+#include "app/Authoring.h"
+#include "render/Device.h"
+#include "scene/Object.h"
+#include "timeline/Part.h"
+
+#include <chrono>
+
+class Lyngsprett : public ApplicationAdapter {
+public:
+    bool configure() override;
+    bool onInit() override;
+    void onRelease() override;
+    void onFrame() override;
+    void onKeyDown(int32_t key, int32_t repeat) override;
+    void onKeyUp(int32_t key, int32_t repeat) override;
+    void onResize(int32_t width, int32_t height) override;
+
+private:
+    float currentBeat() const;
+
+    RenderContext device;
+    bool showInfo = false;
+    int32_t width = 1024;
+    int32_t height = 768;
+    float loopStart = 0;
+    float loopEnd = 560;
+
+    float previousBeat = 0;
+    FpsRing fps;
+    // Until the music plays, the show runs on a monotonic clock at the music's tempo.
+    std::chrono::steady_clock::time_point clockStart;
+};
+
+// True when the GL vendor is not NVIDIA; scenes then leave out their shadow lights.
+extern bool nonNvidiaGpu;

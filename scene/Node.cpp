@@ -1,0 +1,34 @@
+#include "scene/Node.h"
+
+#include <algorithm>
+
+Node::Node(int32_t kind) : kind(kind) {}
+
+Node::~Node() = default;
+
+void Node::preUpdate(float) {}
+
+void Node::postUpdate(float) {}
+
+void Node::update(float time)
+{
+    preUpdate(time);
+    for (const Ref<Controller>& controller : controllers)
+        controller->apply(*this, time);
+    const bool frozen = transform.flags & TransformFlag::Frozen;
+    if (!frozen)
+        transform.local = composeLocal(transform);
+    postUpdate(time);
+    if (frozen)
+        return;
+    transform.world = parent ? parent->transform.world * transform.local : transform.local;
+    transform.worldPosition = {transform.world.at(0, 3), transform.world.at(1, 3), transform.world.at(2, 3)};
+}
+
+bool Node::addController(const Ref<Controller>& controller)
+{
+    if (std::find(controllers.begin(), controllers.end(), controller) != controllers.end())
+        return false;
+    controllers.push_back(controller);
+    return true;
+}

@@ -1,0 +1,21 @@
+// Part: one timed section of the show (a scene, or an overlay drawn over scenes).
+// A Part builds its resources in init and follows the beat in update and render; when it
+// is active is the Timeline's business, not the Part's.
+#pragma once
+
+#include "scene/Object.h"
+
+class Device;
+
+// Parts reach the render device through the application's holder and never replace it.
+using RenderContext = Ref<Device>;
+
+class Part : public Object {
+public:
+    // Builds or loads everything the Part needs, with the GL context current.
+    virtual bool init() = 0;
+    // Frees the Part's resources; only the Part itself calls it (from its destructor).
+    virtual void release() = 0;
+    virtual void update(float beat) = 0;
+    virtual void render(RenderContext& context, float beat) = 0;
+};
