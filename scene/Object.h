@@ -14,9 +14,11 @@ public:
     Object& operator=(const Object&) = delete;
 
     int32_t refCount() const { return count; }
-    void retain() { ++count; }
+    void addReference() { ++count; }
+    // Named apart from the engine's own release operations (a Part's release frees its
+    // resources and must never be mistaken for dropping a reference).
     // Drops one reference; destroys the object when none is left (or the count was never taken).
-    void release()
+    void dropReference()
     {
         if (--count <= 0)
             delete this;
@@ -45,7 +47,7 @@ public:
         if (this != &other) {
             T* old = std::exchange(ptr, std::exchange(other.ptr, nullptr));
             if (old)
-                old->release();
+                old->dropReference();
         }
         return *this;
     }
@@ -65,21 +67,21 @@ private:
     Ref& assign(T* object)
     {
         if (object)
-            object->retain();
+            object->addReference();
         T* old = std::exchange(ptr, object);
         if (old)
-            old->release();
+            old->dropReference();
         return *this;
     }
     void take()
     {
         if (ptr)
-            ptr->retain();
+            ptr->addReference();
     }
     void drop()
     {
         if (ptr)
-            ptr->release();
+            ptr->dropReference();
         ptr = nullptr;
     }
 

@@ -1,0 +1,119 @@
+// The application frame on a real headless window: the order of the lifecycle calls,
+// the close paths and the failure path.
+#include "app/ApplicationSDL.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// An application that logs the frame's calls and injects input from its frames.
+class RecordingApp : public ApplicationAdapter {
+public:
+    std::vector<std::string> log;
+    bool configureResult = true;
+    bool initResult = true;
+    int framesBeforeInput = 2;
+    SDL_Event input{};
+    bool contextCurrentAtRelease = false;
+
+    bool configure() override
+    {
+        log.push_back("configure");
+        settings.title = "frame test";
+        settings.width = 320;
+        settings.height = 200;
+        settings.samples = 8;
+        return configureResult;
+    }
+    bool onInit() override
+    {
+        log.push_back("init");
+        return initResult;
+    }
+    void onRelease() override
+    {
+        log.push_back("release");
+        contextCurrentAtRelease = SDL_GL_GetCurrentContext() != nullptr;
+    }
+    void onFrame() override
+    {
+        log.push_back("frame");
+        if (--framesBeforeInput == 0)
+            SDL_PushEvent(&input);
+    }
+    void onResize(int32_t width, int32_t height) override
+    {
+        log.push_back("resize " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    void onKeyUp(int32_t key, int32_t) override
+    {
+        log.push_back("keyup " + std::to_string(key));
+        if (key == 27)
+            requestQuit();
+    }
+    int32_t chosenSamples() const { return settings.samples; }
+};
+
+SDL_Event escapeReleased()
+{
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    return e;
+}
+
+SDL_Event quitRequested()
+{
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+}
+
+} // namespace
+
+TEST(Frame, EscapeClosesThroughTheDestroyPath)
+{
+    RecordingApp app;
+    app.input = escapeReleased();
+    EXPECT_TRUE(app.run());
+    const std::vector<std::string> expected = {"configure", "resize 320x200", "init",    "frame",
+                                               "frame",     "keyup 27",       "release"};
+    // Frames keep coming until the close request reaches the front of the queue.
+    ASSERT_GE(app.log.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(app.log.begin(), app.log.begin() + 6),
+              std::vector<std::string>(expected.begin(), expected.begin() + 6));
+    EXPECT_EQ(app.log.back(), "release");
+    EXPECT_TRUE(app.contextCurrentAtRelease);
+    EXPECT_EQ(app.chosenSamples(), 1);
+    EXPECT_EQ(app.windowHandle(), nullptr);
+}
+
+TEST(Frame, SystemQuitEndsLikeTheCloseButton)
+{
+    RecordingApp app;
+    app.input = quitRequested();
+    EXPECT_TRUE(app.run());
+    EXPECT_EQ(app.log.back(), "release");
+    EXPECT_TRUE(app.contextCurrentAtRelease);
+}
+
+TEST(Frame, FailedInitReleasesAndEnds)
+{
+    RecordingApp app;
+    app.initResult = false;
+    EXPECT_FALSE(app.run());
+    EXPECT_EQ(app.log, (std::vector<std::string>{"configure", "resize 320x200", "init", "release"}));
+    EXPECT_TRUE(app.contextCurrentAtRelease);
+}
+
+TEST(Frame, CancelledConfigureOpensNoWindow)
+{
+    RecordingApp app;
+    app.configureResult = false;
+    EXPECT_FALSE(app.run());
+    EXPECT_EQ(app.log, (std::vector<std::string>{"configure"}));
+}
