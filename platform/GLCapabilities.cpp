@@ -12,7 +12,7 @@ bool loadGLEntryPoints(std::string& error)
     const GLenum result = glewInit();
     if (result == GLEW_OK)
         return true;
-    if (result == GLEW_ERROR_NO_GLX_DISPLAY && glGetString && glGetString(GL_VERSION))
+    if (result == GLEW_ERROR_NO_GLX_DISPLAY && glGetString(GL_VERSION))
         return true;
     error = reinterpret_cast<const char*>(glewGetErrorString(result));
     return false;

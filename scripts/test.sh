@@ -12,4 +12,4 @@ run_suite() {
 }
 
 run_suite "$root/build"
-ASAN_OPTIONS=detect_leaks=0 run_suite "$root/build-asan" -DLYN_SANITIZE=ON
+run_suite "$root/build-asan" -DLYN_SANITIZE=ON
