@@ -2,6 +2,7 @@
 // the close paths and the failure path.
 #include "app/ApplicationSDL.h"
 
+#include <GL/glew.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ public:
     int framesBeforeInput = 2;
     SDL_Event input{};
     bool contextCurrentAtRelease = false;
+    GLint major = 0, minor = 0, profile = 0, flags = 0;
 
     bool configure() override
     {
@@ -32,6 +34,10 @@ public:
     bool onInit() override
     {
         log.push_back("init");
+        glGetIntegerv(GL_MAJOR_VERSION, &major);
+        glGetIntegerv(GL_MINOR_VERSION, &minor);
+        glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+        glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
         return initResult;
     }
     void onRelease() override
@@ -89,6 +95,9 @@ TEST(Frame, EscapeClosesThroughTheDestroyPath)
     EXPECT_EQ(app.log.back(), "release");
     EXPECT_TRUE(app.contextCurrentAtRelease);
     EXPECT_EQ(app.chosenSamples(), 1);
+    EXPECT_GE(app.major * 10 + app.minor, 33);
+    EXPECT_TRUE(app.profile & GL_CONTEXT_CORE_PROFILE_BIT);
+    EXPECT_TRUE(app.flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT);
     EXPECT_EQ(app.windowHandle(), nullptr);
 }
 
