@@ -1,5 +1,6 @@
 #include "app/Lyngsprett.h"
 
+#include "app/SetupDialogView.h"
 #include "pipeline/Overlay.h"
 #include "platform/GLCapabilities.h"
 #include "platform/KeyCodes.h"
@@ -44,8 +45,10 @@ bool Lyngsprett::configure()
     record.alwaysOnTop = false;
     record.resizable = false;
     record.glVersionLevel = 4;
+    const SetupResult result = runSetupDialog(record);
     settings = record;
-    return true;
+    // A dialog that could not be shown leaves the record as filled above.
+    return result != SetupCancelled;
 }
 
 bool Lyngsprett::onInit()

@@ -1,5 +1,7 @@
 #include "platform/Window.h"
 
+#include "platform/DisplayModes.h"
+
 #include <SDL.h>
 
 GLVersion glVersionForLevel(int32_t level)
@@ -33,13 +35,6 @@ void requestPixelFormat(const WindowSettings& s)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, version.minor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-}
-
-// X11 reports the usual 32-bit modes as 24 bits of colour.
-int bitsPerPixel(uint32_t format)
-{
-    const int bits = SDL_BITSPERPIXEL(format);
-    return bits == 24 ? 32 : bits;
 }
 
 } // namespace
@@ -97,7 +92,7 @@ bool Window::enterFullscreen(const WindowSettings& settings)
     const SDL_DisplayMode wanted{0, settings.width, settings.height, 0, nullptr};
     SDL_DisplayMode mode;
     if (!SDL_GetClosestDisplayMode(0, &wanted, &mode) || mode.w != settings.width || mode.h != settings.height
-        || bitsPerPixel(mode.format) != settings.colorBits)
+        || bitsPerPixelOfFormat(mode.format) != settings.colorBits)
         return false;
     return SDL_SetWindowDisplayMode(window, &mode) == 0 && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
 }

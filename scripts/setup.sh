@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpg123-dev libmp3lame-dev
   libpng-dev libjpeg-dev libfreetype-dev
+  libgtk-3-dev fonts-dancingscript
   xvfb xauth
 )
 
