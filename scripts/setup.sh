@@ -10,7 +10,7 @@ packages=(
   libmpg123-dev libmp3lame-dev
   libpng-dev libjpeg-dev libfreetype-dev
   libgtk-3-dev fonts-dancingscript
-  xvfb xauth
+  xvfb xauth fonts-dejavu-core ffmpeg
 )
 
 missing=()

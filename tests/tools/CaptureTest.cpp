@@ -1,0 +1,176 @@
+#include "tools/capture/CaptureOptions.h"
+#include "tools/capture/CapturePlan.h"
+#include "tools/capture/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<const char*> arguments, CaptureOptions& options, std::string& error)
+{
+    arguments.insert(arguments.begin(), "lyngsprett-capture");
+    return parseCaptureOptions(int(arguments.size()), arguments.data(), options, error);
+}
+
+// The show's scene starts: a scene holds [start, next start).
+double showSceneStart(double beat)
+{
+    const double starts[] = {0, 128, 192, 263, 368, 400};
+    double start = 0;
+    for (double s : starts)
+        if (beat >= s)
+            start = s;
+    return start;
+}
+
+} // namespace
+
+TEST(CaptureOptions, AcceptedLines)
+{
+    CaptureOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--still", "369,372.5,399", "--out", "shots", "--size", "1280x720", "--fps", "25"}, o, error))
+        << error;
+    EXPECT_EQ(o.output, CaptureOutput::Stills);
+    EXPECT_EQ(o.stillBeats, (std::vector<float>{369, 372.5f, 399}));
+    EXPECT_EQ(o.outDirectory, "shots");
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+    EXPECT_EQ(o.fps, 25);
+
+    CaptureOptions board;
+    ASSERT_TRUE(parse({"--storyboard", "board.png", "--from", "128", "--to", "192", "--every", "4"}, board, error));
+    EXPECT_EQ(board.output, CaptureOutput::Storyboard);
+    EXPECT_EQ(board.outFile, "board.png");
+    EXPECT_EQ(board.from, 128);
+    EXPECT_EQ(board.to, 192);
+    EXPECT_EQ(board.every, 4);
+
+    CaptureOptions help;
+    ASSERT_TRUE(parse({"--help"}, help, error));
+    EXPECT_TRUE(help.help);
+}
+
+TEST(CaptureOptions, RejectedLinesSayWhy)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "nothing to capture: give --still, --storyboard or --video"},
+        {{"--still", "10"}, "--still needs --out DIR"},
+        {{"--still", "10,x", "--out", "d"}, "bad value '10,x' for --still"},
+        {{"--still", "10,", "--out", "d"}, "bad value '10,' for --still"},
+        {{"--still", "600", "--out", "d"}, "still beats must lie in the show, 0 to 560"},
+        {{"--still", "560", "--out", "d"}, "still beats must lie in the show, 0 to 560"},
+        {{"--video", "a.mp4", "--storyboard", "b.png"}, "give only one of --still, --storyboard and --video"},
+        {{"--video", "a.mp4", "--size", "640"}, "bad value '640' for --size"},
+        {{"--video", "a.mp4", "--size", "0x10"}, "bad value '0x10' for --size"},
+        {{"--video", "a.mp4", "--size", "-5x10"}, "bad value '-5x10' for --size"},
+        {{"--video", "a.mp4", "--fps", "0"}, "bad value '0' for --fps"},
+        {{"--video", "a.mp4", "--fps", "2.5"}, "bad value '2.5' for --fps"},
+        {{"--video", "a.mp4", "--from", "nan"}, "bad value 'nan' for --from"},
+        {{"--video", "a.mp4", "--from", "100", "--to", "50"}, "--from must come before --to"},
+        {{"--video", "a.mp4", "--fps"}, "--fps needs a value"},
+        {{"--video", "a.mp4", "--loud", "yes"}, "unknown option '--loud'"},
+        {{"stray"}, "unknown argument 'stray'"},
+    };
+    for (const Case& c : cases) {
+        CaptureOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(c.arguments, o, error)) << c.message;
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+TEST(CapturePlan, FramesAndBeats)
+{
+    // At 30 fps one frame is 7/90 of a beat; beat 140 falls exactly on frame 1800.
+    EXPECT_DOUBLE_EQ(beatOfFrame(1800, 30), 140.0);
+    EXPECT_EQ(nearestFrame(140.0, 30), 1800);
+    EXPECT_EQ(firstFrameFrom(140.0, 30), 1800);
+    EXPECT_EQ(firstFrameFrom(128.0, 30), 1646); // 1645.71...
+    EXPECT_GE(beatOfFrame(1646, 30), 128.0);
+    EXPECT_LT(beatOfFrame(1645, 30), 128.0);
+    EXPECT_EQ(firstFrameFrom(0.0, 30), 0);
+}
+
+TEST(CapturePlan, SegmentsStartAtTheSceneOfTheirFirstKeptFrame)
+{
+    const int fps = 30;
+    const int64_t a = nearestFrame(372, fps), b = nearestFrame(390, fps), c = nearestFrame(130, fps);
+    const std::vector<CaptureSegment> plan = planCapture({b, a, c, a}, fps, showSceneStart);
+    ASSERT_EQ(plan.size(), 2u);
+    // Rudu starts at 128; Diruv at 368, and both Diruv stills share its history.
+    EXPECT_EQ(plan[0].first, firstFrameFrom(128, fps));
+    EXPECT_EQ(plan[0].kept, (std::vector<int64_t>{c}));
+    EXPECT_EQ(plan[1].first, firstFrameFrom(368, fps));
+    EXPECT_EQ(plan[1].kept, (std::vector<int64_t>{a, b}));
+}
+
+TEST(CapturePlan, ConsecutiveFramesAcrossASceneChangeStayOneSegment)
+{
+    std::vector<int64_t> frames;
+    for (int64_t f = nearestFrame(190, 30); f <= nearestFrame(194, 30); ++f)
+        frames.push_back(f);
+    const std::vector<CaptureSegment> plan = planCapture(frames, 30, showSceneStart);
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan[0].first, firstFrameFrom(128, 30));
+    EXPECT_EQ(plan[0].kept, frames);
+}
+
+TEST(CaptureImage, FlipAndScale)
+{
+    RgbImage image(4, 2);
+    for (int x = 0; x < 4; ++x)
+        image.at(x, 0)[0] = 200;
+    flipRows(image);
+    EXPECT_EQ(image.at(0, 0)[0], 0);
+    EXPECT_EQ(image.at(3, 1)[0], 200);
+    const RgbImage half = scaledDown(image, 2, 1);
+    EXPECT_EQ(half.at(0, 0)[0], 100);
+    EXPECT_EQ(half.at(1, 0)[0], 100);
+}
+
+TEST(CaptureImage, SheetPlacesCellsInRowsWithLabels)
+{
+    std::vector<SheetCell> cells;
+    for (int i = 0; i < 5; ++i)
+        cells.push_back({RgbImage(16, 9, uint8_t(50 * i)), "beat " + std::to_string(i)});
+    RgbImage sheet;
+    std::string error;
+    ASSERT_TRUE(assembleSheet(cells, 3, LYN_LABEL_FONT, sheet, error)) << error;
+    EXPECT_EQ(sheet.width, 8 + 3 * (16 + 8));
+    EXPECT_EQ(sheet.height, 8 + 2 * (9 + 18 + 8));
+    EXPECT_EQ(sheet.at(8 + 24 + 1, 8 + 1)[0], 50);       // second cell
+    EXPECT_EQ(sheet.at(8 + 24 + 1, 8 + 35 + 1)[0], 200); // fifth cell, second row
+    // Some label ink under the first cell.
+    int ink = 0;
+    for (int y = 8 + 9; y < 8 + 9 + 18; ++y)
+        for (int x = 8; x < 8 + 16; ++x)
+            ink += sheet.at(x, y)[0] > 100;
+    EXPECT_GT(ink, 0);
+
+    EXPECT_FALSE(assembleSheet(cells, 3, "/nonexistent/font.ttf", sheet, error));
+    EXPECT_FALSE(assembleSheet({}, 3, LYN_LABEL_FONT, sheet, error));
+}
+
+TEST(CaptureImage, PngWriteFailsCleanly)
+{
+    std::string error;
+    EXPECT_FALSE(writePng("/nonexistent/dir/x.png", RgbImage(2, 2), error));
+    EXPECT_EQ(error, "cannot write /nonexistent/dir/x.png");
+    const std::string path = testing::TempDir() + "capture-test.png";
+    EXPECT_TRUE(writePng(path, RgbImage(3, 2, 128), error));
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    unsigned char signature[8] = {};
+    EXPECT_EQ(std::fread(signature, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(signature[1], 'P');
+    std::remove(path.c_str());
+}

@@ -1,0 +1,139 @@
+#include "tools/capture/CaptureOptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+const char* const captureUsage =
+    "usage: lyngsprett-capture (--still BEAT[,BEAT...] --out DIR | --storyboard FILE.png | --video FILE.mp4)\n"
+    "                          [--size WxH] [--fps N] [--from BEAT] [--to BEAT] [--every BEAT]\n"
+    "\n"
+    "Renders the show headless at a fixed frame rate; the beat of frame n is n / fps * 140 / 60.\n"
+    "  --still BEATS      PNG stills at these beats, written to DIR as beat-NNN.NN.png\n"
+    "  --out DIR          folder for the stills (created if missing)\n"
+    "  --storyboard FILE  one contact sheet of frames every --every beats (default 8)\n"
+    "  --video FILE       H.264 + AAC video with the music, through ffmpeg\n"
+    "  --size WxH         frame size (default 640x360)\n"
+    "  --fps N            frames per second of show time (default 30)\n"
+    "  --from, --to       beat range for the storyboard or video (default 0 to 560)\n"
+    "  --help             this text\n";
+
+namespace {
+
+constexpr float showEnd = 560;
+
+bool number(const std::string& text, float& value)
+{
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtof(text.c_str(), &end);
+    return errno == 0 && *end == '\0' && std::isfinite(value);
+}
+
+bool integer(const std::string& text, int& value)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 6)
+        return false;
+    value = std::atoi(text.c_str());
+    return true;
+}
+
+bool beatList(const std::string& text, std::vector<float>& beats)
+{
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        float beat;
+        if (!number(text.substr(start, comma - start), beat))
+            return false;
+        beats.push_back(beat);
+        start = comma + 1;
+    }
+    return true;
+}
+
+bool size(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find('x');
+    return x != std::string::npos && integer(text.substr(0, x), width) && integer(text.substr(x + 1), height);
+}
+
+bool inShow(float beat)
+{
+    return beat >= 0 && beat <= showEnd;
+}
+
+} // namespace
+
+bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, std::string& error)
+{
+    int outputs = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            o.help = true;
+            return true;
+        }
+        if (i + 1 >= argc) {
+            error = option.rfind("--", 0) == 0 ? option + " needs a value" : "unknown argument '" + option + "'";
+            return false;
+        }
+        const std::string value = argv[++i];
+        bool valid = true;
+        if (option == "--still") {
+            o.output = CaptureOutput::Stills;
+            ++outputs;
+            valid = beatList(value, o.stillBeats);
+        } else if (option == "--storyboard") {
+            o.output = CaptureOutput::Storyboard;
+            ++outputs;
+            o.outFile = value;
+        } else if (option == "--video") {
+            o.output = CaptureOutput::Video;
+            ++outputs;
+            o.outFile = value;
+        } else if (option == "--out") {
+            o.outDirectory = value;
+        } else if (option == "--size") {
+            valid = size(value, o.width, o.height) && o.width > 0 && o.height > 0 && o.width <= 8192 && o.height <= 8192;
+        } else if (option == "--fps") {
+            valid = integer(value, o.fps) && o.fps > 0 && o.fps <= 240;
+        } else if (option == "--from") {
+            valid = number(value, o.from) && inShow(o.from);
+        } else if (option == "--to") {
+            valid = number(value, o.to) && inShow(o.to);
+        } else if (option == "--every") {
+            valid = number(value, o.every) && o.every > 0;
+        } else {
+            error = "unknown option '" + option + "'";
+            return false;
+        }
+        if (!valid) {
+            error = "bad value '" + value + "' for " + option;
+            return false;
+        }
+    }
+    if (outputs != 1) {
+        error = outputs ? "give only one of --still, --storyboard and --video" : "nothing to capture: give --still, --storyboard or --video";
+        return false;
+    }
+    if (o.output == CaptureOutput::Stills) {
+        if (o.outDirectory.empty()) {
+            error = "--still needs --out DIR";
+            return false;
+        }
+        for (float beat : o.stillBeats)
+            if (!inShow(beat) || beat == showEnd) {
+                error = "still beats must lie in the show, 0 to 560";
+                return false;
+            }
+    }
+    if (!(o.from < o.to)) {
+        error = "--from must come before --to";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,45 @@
+#include "tools/capture/CapturePlan.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double beatsPerSecond = 140.0 / 60.0;
+}
+
+double beatOfFrame(int64_t frame, int fps)
+{
+    return double(frame) / fps * beatsPerSecond;
+}
+
+int64_t nearestFrame(double beat, int fps)
+{
+    return std::llround(beat / beatsPerSecond * fps);
+}
+
+int64_t firstFrameFrom(double beat, int fps)
+{
+    int64_t frame = int64_t(std::ceil(beat / beatsPerSecond * fps));
+    // Guard the rounding of the division either way.
+    while (frame > 0 && beatOfFrame(frame - 1, fps) >= beat)
+        --frame;
+    while (beatOfFrame(frame, fps) < beat)
+        ++frame;
+    return frame;
+}
+
+std::vector<CaptureSegment> planCapture(std::vector<int64_t> kept, int fps, const SceneStart& sceneStart)
+{
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    std::vector<CaptureSegment> segments;
+    int64_t reached = -1; // last frame the current segment renders so far
+    for (int64_t frame : kept) {
+        const int64_t sceneFirst = std::min(frame, firstFrameFrom(sceneStart(beatOfFrame(frame, fps)), fps));
+        if (segments.empty() || sceneFirst > reached + 1)
+            segments.push_back({sceneFirst, {}});
+        segments.back().kept.push_back(frame);
+        reached = frame;
+    }
+    return segments;
+}

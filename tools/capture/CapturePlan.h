@@ -1,0 +1,27 @@
+// Which frames the capture renders and which it keeps. Frame n shows beat
+// n / fps * 140 / 60, so everything that integrates over time evolves as it would at that
+// frame rate. A kept frame needs the history of its scene only, so rendering may jump
+// forward to the first frame of the scene that holds the next kept frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+double beatOfFrame(int64_t frame, int fps);
+// The frame whose beat lies closest to the given one.
+int64_t nearestFrame(double beat, int fps);
+// The first frame whose beat is not before the given one.
+int64_t firstFrameFrom(double beat, int fps);
+
+struct CaptureSegment {
+    int64_t first;             // first frame to render
+    std::vector<int64_t> kept; // frames to read back, ascending, all >= first
+};
+
+// sceneStart gives the first beat of the scene active at a beat.
+using SceneStart = std::function<double(double beat)>;
+
+// Segments in render order for the frames to keep (any order, repeats allowed). A new
+// segment starts whenever the next kept frame's scene begins after the frame reached.
+std::vector<CaptureSegment> planCapture(std::vector<int64_t> keptFrames, int fps, const SceneStart& sceneStart);

@@ -1,0 +1,90 @@
+#include "tools/capture/VideoEncoder.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+VideoEncoder::~VideoEncoder()
+{
+    std::string ignored;
+    finish(ignored);
+}
+
+bool VideoEncoder::start(const std::string& outFile, const std::string& musicFile, double musicOffset, int width,
+                         int height, int fps, std::string& error)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        error = "cannot open a pipe to ffmpeg";
+        return false;
+    }
+    char offset[32], size[32], rate[16];
+    std::snprintf(offset, sizeof offset, "%.6f", musicOffset);
+    std::snprintf(size, sizeof size, "%dx%d", width, height);
+    std::snprintf(rate, sizeof rate, "%d", fps);
+    const std::vector<std::string> arguments = {
+        "ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
+        "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-r", rate, "-i", "-",
+        "-ss", offset, "-i", musicFile,
+        "-map", "0:v", "-map", "1:a", "-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
+        "-c:a", "aac", "-b:a", "192k", "-shortest", outFile};
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    const int spawned = posix_spawnp(&child, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[0]);
+    if (spawned != 0) {
+        close(pipeEnds[1]);
+        child = -1;
+        error = "cannot start ffmpeg (is it installed?)";
+        return false;
+    }
+    input = pipeEnds[1];
+    std::signal(SIGPIPE, SIG_IGN); // a dying ffmpeg shows up as a failed write instead
+    return true;
+}
+
+bool VideoEncoder::write(const RgbImage& frame)
+{
+    const uint8_t* data = frame.pixels.data();
+    size_t left = frame.pixels.size();
+    while (left > 0) {
+        const ssize_t written = ::write(input, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= size_t(written);
+    }
+    return true;
+}
+
+bool VideoEncoder::finish(std::string& error)
+{
+    if (input >= 0)
+        close(input);
+    input = -1;
+    if (child < 0)
+        return true;
+    int status = 0;
+    waitpid(child, &status, 0);
+    child = -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    error = "ffmpeg failed to write the video";
+    return false;
+}
