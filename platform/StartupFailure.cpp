@@ -5,17 +5,31 @@
 
 namespace {
 bool failed = false;
+
+void reportLine(const char* format, va_list args)
+{
+    std::fputs("lyngsprett: ", stderr);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
 }
+
+} // namespace
 
 void reportStartupFailure(const char* format, ...)
 {
-    std::fputs("lyngsprett: ", stderr);
     va_list args;
     va_start(args, format);
-    std::vfprintf(stderr, format, args);
+    reportLine(format, args);
     va_end(args);
-    std::fputc('\n', stderr);
     failed = true;
+}
+
+void reportStartupWarning(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    reportLine(format, args);
+    va_end(args);
 }
 
 bool startupFailed()

@@ -6,3 +6,7 @@
 // printf-style; prints "lyngsprett: <message>" on stderr and marks the start-up as failed.
 void reportStartupFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool startupFailed();
+
+// printf-style; prints "lyngsprett: <message>" on stderr for something the program works
+// around (it goes on), without marking the start-up as failed.
+void reportStartupWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));

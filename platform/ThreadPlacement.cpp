@@ -14,6 +14,16 @@ void pinToFirstProcessor()
     pthread_setaffinity_np(pthread_self(), sizeof set, &set);
 }
 
+void allowAllProcessors()
+{
+    const long processors = sysconf(_SC_NPROCESSORS_CONF);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (long cpu = 0; cpu < processors && cpu < CPU_SETSIZE; ++cpu)
+        CPU_SET(cpu, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
 void raisePriority()
 {
     const id_t thread = static_cast<id_t>(syscall(SYS_gettid));
