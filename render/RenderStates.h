@@ -1,0 +1,62 @@
+// The three fixed-function state records the device applies and state sets stack:
+// blending with the colour mask, depth with stencil, and rasterization. Plain values,
+// copied freely; the default of each is the device's initial mirror (which is also what
+// a new GL context starts with). Applying them is the device's job.
+#pragma once
+
+#include "render/Enums.h"
+
+#include <cstdint>
+
+struct BlendState {
+    bool enable = false;
+    BlendOp op = BlendOp::Add;
+    BlendFactor srcColor = BlendFactor::Zero;
+    BlendFactor srcAlpha = BlendFactor::Zero;
+    BlendFactor dstColor = BlendFactor::Zero;
+    BlendFactor dstAlpha = BlendFactor::Zero;
+    bool writeRed = true;
+    bool writeGreen = true;
+    bool writeBlue = true;
+    bool writeAlpha = true;
+    uint32_t targetMask = 0; // bit i (0..3): blending enabled on draw buffer i
+
+    // Ready-made blend records 0-9: enabled, alpha following the colour factors (both
+    // alpha factors Zero), all colours written, blending on draw buffer 0.
+    //   0 SrcAlpha, OneMinusSrcAlpha   1 One, OneMinusSrcAlpha   2 OneMinusDstAlpha, One
+    //   3 DstAlpha, Zero   4 Zero, SrcAlpha   5 DstColor, Zero   8 SrcAlpha, One   9 One, One
+    // all with Add; 6 and 7 are One, OneMinusSrcAlpha with ReverseSubtract and Subtract.
+    // An index outside 0-9 gives the disabled default record.
+    static BlendState preset(int32_t index);
+};
+
+struct DepthStencilState {
+    bool depthTest = false;
+    bool depthWrite = true;
+    bool depthClamp = false;
+    CompareFunc depthFunc = CompareFunc::Less;
+    bool stencilTest = false;
+    int32_t stencilRef = 0;
+    uint32_t stencilMask = 0xFFFFFFFF; // both the write mask and the comparison mask
+    CompareFunc stencilFunc = CompareFunc::Always;
+    StencilOp stencilFail = StencilOp::Keep;
+    StencilOp depthFail = StencilOp::Keep; // stencil passes, depth fails
+    StencilOp depthPass = StencilOp::Keep;
+};
+
+struct RasterizerState {
+    float pointSize = 1.0f;
+    // Widths above 1 are not available on a forward-compatible core context (GL reports
+    // an error and keeps 1); the show draws no wide lines.
+    float lineWidth = 1.0f;
+    bool cull = true;
+    FrontFace frontFace = FrontFace::CounterClockwise;
+    CullFace cullFace = CullFace::Back;
+    bool scissor = false;
+    // Colour clamping. A core context knows only the read target; turning the fragment or
+    // vertex clamp off is an error there. The show keeps all three on, so the device never
+    // sends them: the paths exist for compatibility contexts that honour them.
+    bool clampFragmentColor = true;
+    bool clampVertexColor = true;
+    bool clampReadColor = true;
+};
