@@ -1,0 +1,15 @@
+// A hidden SDL window with a GL 3.3 core, forward-compatible context, made current once
+// for the whole test program and shared by every GL test, with the render layer's
+// dispatch table loaded. Tests that need it derive from GLTest.
+#pragma once
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+class GLTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    // No GL error may be left over at the end of a test.
+    void TearDown() override;
+};
