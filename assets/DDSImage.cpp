@@ -151,3 +151,25 @@ bool readDDS(const uint8_t* file, size_t size, uint32_t maxSide, DDSImage& image
     image.dataSize = size_t(dataSize);
     return true;
 }
+
+std::vector<uint8_t> writeDDS(const DDSImage& image)
+{
+    std::vector<uint8_t> file(dataOffset + image.dataSize, 0);
+    auto put = [&file](size_t offset, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            file[offset + i] = uint8_t(value >> (8 * i));
+    };
+    static const char* const codes[] = {"DXT1", "DXT3", "DXT5"};
+    std::memcpy(file.data(), "DDS ", 4);
+    put(4, headerSize);
+    put(12, image.height);
+    put(16, image.width);
+    put(20, uint32_t(compressedLevelSize(image.width, image.height, image.format)));
+    put(24, image.depth);
+    put(28, image.levels);
+    std::memcpy(file.data() + 84, codes[int(image.format)], 4);
+    put(112, image.faceMask ? cubeMapFlag | image.faceMask * firstFaceFlag : 0);
+    if (image.dataSize)
+        std::memcpy(file.data() + dataOffset, image.data, image.dataSize);
+    return file;
+}

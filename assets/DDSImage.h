@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum class DDSFormat { DXT1, DXT3, DXT5 };
 
@@ -42,3 +43,8 @@ uint64_t compressedChainSize(uint32_t width, uint32_t height, uint32_t levels, D
 // its data, and a linear size too small for what the upload of its levels consumes.
 // On failure `error` says why.
 bool readDDS(const uint8_t* data, size_t size, uint32_t maxSide, DDSImage& image, std::string& error);
+
+// The DDS file for an image: header with the top level's linear size, the mip count, and
+// for a face mask the cube-map and face flags, then dataSize bytes of data.
+// Content tools write textures with it; readDDS(writeDDS(i)) gives i back.
+std::vector<uint8_t> writeDDS(const DDSImage& image);

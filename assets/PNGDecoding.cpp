@@ -21,8 +21,10 @@ struct PngInput {
 void readBytes(png_structp png, png_bytep out, png_size_t count)
 {
     PngInput& in = *static_cast<PngInput*>(png_get_io_ptr(png));
-    if (count > in.size - in.at)
-        png_error(png, "truncated: the file ends early");
+    if (count > in.size - in.at) {
+        in.error = "truncated: the file ends early";
+        png_longjmp(png, 1);
+    }
     std::memcpy(out, in.data + in.at, count);
     in.at += count;
 }
@@ -31,7 +33,7 @@ void fail(png_structp png, png_const_charp text)
 {
     PngInput& in = *static_cast<PngInput*>(png_get_error_ptr(png));
     if (in.error.empty())
-        in.error = text;
+        in.error = std::string("corrupt PNG: ") + text;
     png_longjmp(png, 1);
 }
 
@@ -59,11 +61,15 @@ bool readImage(png_structp png, png_infop info, PngInput& in, const DecodeOption
     if (setjmp(png_jmpbuf(png)))
         return false;
 
-    png_set_user_limits(png, options.maxSide, options.maxSide);
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colourType = 0;
     png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
+    if (width > options.maxSide || height > options.maxSide) {
+        in.error = message("%u x %u is larger than %u pixels on a side", unsigned(width), unsigned(height),
+                           unsigned(options.maxSide));
+        return false;
+    }
 
     const uint64_t rawBytes = uint64_t(width) * height * png_get_channels(png, info) * uint64_t(depth) / 8;
     if (rawBytes > deflateMaxRatio * in.size) {
@@ -118,7 +124,7 @@ bool decodePNG(const uint8_t* data, size_t size, const DecodeOptions& options, D
     const bool decoded = readImage(png, info, in, options, image, rows);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!decoded) {
-        error = in.error.rfind("truncated", 0) == 0 ? in.error : "corrupt PNG: " + in.error;
+        error = in.error;
         image = DecodedImage();
         return false;
     }

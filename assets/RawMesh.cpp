@@ -113,6 +113,7 @@ bool readRawMesh(const uint8_t* data, size_t size, RawMesh& mesh, std::string& e
         error = "truncated vertex header";
         return false;
     }
+    mesh.flags = flags;
     mesh.layout = meshLayout(flags);
     mesh.vertices = takeArray(in, mesh.vertexCount, uint64_t(mesh.layout.stride), "vertex data", error);
     if (!mesh.vertices)
@@ -162,4 +163,54 @@ bool readRawMesh(const uint8_t* data, size_t size, RawMesh& mesh, std::string& e
             return false;
     }
     return true;
+}
+
+namespace {
+
+class ByteWriter {
+public:
+    std::vector<uint8_t> bytes;
+
+    void u16(uint16_t value) { little(value, 2); }
+    void u32(uint32_t value) { little(value, 4); }
+    void raw(const void* data, size_t size)
+    {
+        const uint8_t* start = static_cast<const uint8_t*>(data);
+        bytes.insert(bytes.end(), start, start + size);
+    }
+    void chunk(const char (&tag)[5])
+    {
+        raw(tag, 4);
+        u16(rmshVersion);
+    }
+
+private:
+    void little(uint32_t value, int size)
+    {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(uint8_t(value >> (8 * i)));
+    }
+};
+
+} // namespace
+
+std::vector<uint8_t> writeRawMesh(const RawMesh& mesh)
+{
+    ByteWriter out;
+    out.chunk("RMSH");
+    out.chunk("VTXA");
+    out.u32(mesh.flags);
+    out.u32(mesh.vertexCount);
+    out.raw(mesh.vertices, size_t(mesh.vertexCount) * size_t(meshLayout(mesh.flags).stride));
+    out.chunk("IDX ");
+    out.u16(uint16_t(mesh.indexSize));
+    out.u32(mesh.indexCount);
+    out.raw(mesh.indices, size_t(mesh.indexCount) * size_t(mesh.indexSize));
+    out.chunk("IBIN");
+    out.u32(uint32_t(mesh.bins.size()));
+    for (const MeshBin& bin : mesh.bins) {
+        for (int32_t field : {bin.firstIndex, bin.reserved, bin.indexCount, bin.minVertex, bin.maxVertex, bin.primitive})
+            out.u32(uint32_t(field));
+    }
+    return out.bytes;
 }

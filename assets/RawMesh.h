@@ -47,6 +47,7 @@ MeshLayout meshLayout(uint32_t flags);
 
 // A checked RMSH file. The data pointers point into the buffer that was read.
 struct RawMesh {
+    uint32_t flags = 0; // as stored in the file
     MeshLayout layout;
     uint32_t vertexCount = 0;
     const uint8_t* vertices = nullptr; // vertexCount * layout.stride bytes
@@ -61,3 +62,8 @@ struct RawMesh {
 // than 2 or 4, an index past the last vertex, a bin outside the index array or with a
 // primitive code above 9. On failure `error` says why.
 bool readRawMesh(const uint8_t* data, size_t size, RawMesh& mesh, std::string& error);
+
+// The RMSH file for a mesh: its flags, vertexCount * stride vertex bytes, indexCount *
+// indexSize index bytes and its bins (the layout field is not consulted). Content tools
+// write meshes with it; readRawMesh(writeRawMesh(m)) gives m back.
+std::vector<uint8_t> writeRawMesh(const RawMesh& mesh);
