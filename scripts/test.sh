@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs dependencies, then builds and runs the whole test suite twice:
-# once as released, once under AddressSanitizer and UBSan.
+# once as released, once under AddressSanitizer and UBSan; then a short fuzzing run of
+# the file readers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
@@ -13,3 +14,5 @@ run_suite() {
 
 run_suite "$root/build"
 run_suite "$root/build-asan" -DLYN_SANITIZE=ON
+
+bash "$root/scripts/fuzz.sh" 25

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of the file readers with clang and runs each for a bounded
+# time. Usage: fuzz.sh [SECONDS_PER_TARGET [BUILD_DIR]]  (default 25 s, build-fuzz/)
+# The working corpus stays in BUILD_DIR/corpus, so later runs continue from it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-25}
+dir=${2:-$root/build-fuzz}
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLYN_FUZZ=ON >/dev/null
+cmake --build "$dir" -j"$(nproc)"
+rm -rf "$dir/seeds"
+"$dir/make_fuzz_seeds" "$dir/seeds"
+
+run() {
+  local target=$1 seeds=$2; shift 2
+  mkdir -p "$dir/corpus/$seeds" "$dir/findings"
+  echo "fuzz: $target for ${seconds}s"
+  # Findings (crash-*, timeout-*, oom-*) land in findings/ and fail the run.
+  "$dir/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$dir/findings/" "$@" "$dir/corpus/$seeds" "$dir/seeds/$seeds"
+}
+
+run fuzz_raw_mesh rmsh
+run fuzz_dds dds
+run fuzz_includes include -dict="$dir/seeds/include.dict"
