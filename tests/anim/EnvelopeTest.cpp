@@ -238,6 +238,16 @@ TEST(Envelope, HermiteBlendTangents)
         // no next: a = 1.5, in = 1.5 * 2.
         {"tcb continuity", {{0, 1, SpanShape::TCB, 0, 0.5f}, {2, 3, SpanShape::TCB, 0, -0.5f}}, 0.5f, 1, 3, 1, 3,
          0.25},
+        // Middle key continuity 0.5 with both neighbours (keys 0, 1, 3 at times 0, 1, 3).
+        // Leaving it: a = 1.5, b = 0.5, out = (2/3) * (1.5 * 1 + 0.5 * 2) = 5/3; the end
+        // key without next: in = 2.
+        {"tcb continuity out",
+         {{0, 0, SpanShape::TCB}, {1, 1, SpanShape::TCB, 0, 0.5f}, {3, 3, SpanShape::TCB}}, 2, 1, 3, 5.0 / 3, 2,
+         0.5},
+        // Arriving at it: a = 0.5, b = 1.5, in = (1/3) * (1.5 * 2 + 0.5 * 1) = 7/6.
+        {"tcb continuity in",
+         {{0, 0, SpanShape::TCB}, {1, 1, SpanShape::TCB, 0, 0.5f}, {3, 3, SpanShape::TCB}}, 0.5f, 0, 1, 1,
+         7.0 / 6, 0.5},
         // Explicit tangents without neighbours.
         {"hermite ends", {{0, 0, SpanShape::Hermite, 0, 0, 0, 0, 2}, {4, 1, SpanShape::Hermite, 0, 0, 0, -1}}, 2,
          0, 1, 2, -1, 0.5},
@@ -340,8 +350,11 @@ TEST(Envelope, RememberedSpanGivesTheSameResultsAsAFreshSearch)
         times.push_back(t);
     for (int i = 0; i < 200; ++i)
         times.push_back(float(next() % 100000) / 100000 * (time + 40) - 20);
-    for (const KeySpec& k : keys)
-        times.push_back(k.time);
+    // Just after a key, then exactly on it: the remembered span lies past equal-time keys.
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+        times.push_back(k->time + 0.01f);
+        times.push_back(k->time);
+    }
     times.push_back(std::numeric_limits<float>::quiet_NaN());
     times.push_back(3);
     for (float t : times) {
