@@ -11,6 +11,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelW
 cmake --build "$dir" -j"$(nproc)"
 rm -rf "$dir/seeds"
 "$dir/make_fuzz_seeds" "$dir/seeds"
+cp -r "$root/anim/fuzz/seeds" "$dir/seeds/lws"
 
 run() {
   local target=$1 seeds=$2; shift 2
@@ -24,3 +25,4 @@ run() {
 run fuzz_raw_mesh rmsh
 run fuzz_dds dds
 run fuzz_includes include -dict="$dir/seeds/include.dict"
+run fuzz_lightwave_scene lws -dict="$root/anim/fuzz/lws.dict"
