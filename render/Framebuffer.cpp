@@ -46,6 +46,8 @@ bool Framebuffer::build()
             gl.FramebufferTexture3D(GL_DRAW_FRAMEBUFFER, point, GL_TEXTURE_3D, object, a.level, a.layer);
             break;
         case TextureTarget::CubeMap:
+            if (a.layer < 0 || a.layer > 5)
+                continue; // no such face: the attachment stays out and completeness decides
             gl.FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, point, gltables::cubeFace[a.layer], object, a.level);
             break;
         case TextureTarget::Renderbuffer:

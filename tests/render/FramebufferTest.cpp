@@ -75,6 +75,19 @@ TEST(FramebufferBuild, CubeFacesAndOneDimensionalTargets)
               (Calls{{"glFramebufferTexture1D", {GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT3, GL_TEXTURE_1D, 31, 0}}}));
 }
 
+TEST(FramebufferBuild, CubeFaceOutsideTheSixIsLeftOut)
+{
+    for (int32_t layer : {-1, 6, 1000}) {
+        FakeGL fake;
+        Ref<Framebuffer> fb(new Framebuffer);
+        fb->attach(0, texture<TextureCube>(30));
+        fb->attachments[0].layer = layer;
+        fake.clear();
+        fb->build();
+        EXPECT_TRUE(fake.named("glFramebufferTexture2D").empty()) << layer;
+    }
+}
+
 TEST(FramebufferBuild, IncompleteIsDeletedButKeepsItsAttachments)
 {
     FakeGL fake;
