@@ -22,13 +22,14 @@ uint32_t field(const uint8_t* file, size_t offset)
     return value;
 }
 
-bool formatFromCode(const uint8_t* code, DDSFormat& format)
+const struct {
+    char code[5];
+    TextureFormat format;
+} fourCharacterCodes[] = {{"DXT1", TextureFormat::DXT1}, {"DXT3", TextureFormat::DXT3}, {"DXT5", TextureFormat::DXT5}};
+
+bool formatFromCode(const uint8_t* code, TextureFormat& format)
 {
-    static const struct {
-        char code[5];
-        DDSFormat format;
-    } codes[] = {{"DXT1", DDSFormat::DXT1}, {"DXT3", DDSFormat::DXT3}, {"DXT5", DDSFormat::DXT5}};
-    for (const auto& entry : codes) {
+    for (const auto& entry : fourCharacterCodes) {
         if (std::memcmp(code, entry.code, 4) == 0) {
             format = entry.format;
             return true;
@@ -64,19 +65,19 @@ uint32_t faceCount(uint32_t mask)
 
 } // namespace
 
-uint32_t ddsBlockBytes(DDSFormat format)
+uint32_t ddsBlockBytes(TextureFormat format)
 {
-    return format == DDSFormat::DXT1 ? 8 : 16;
+    return format == TextureFormat::DXT1 ? 8 : 16;
 }
 
-uint64_t compressedLevelSize(uint32_t width, uint32_t height, DDSFormat format)
+uint64_t compressedLevelSize(uint32_t width, uint32_t height, TextureFormat format)
 {
     const uint64_t blocksWide = (uint64_t(std::max(width, 1u)) + 3) / 4;
     const uint64_t blocksHigh = (uint64_t(std::max(height, 1u)) + 3) / 4;
     return blocksWide * blocksHigh * ddsBlockBytes(format);
 }
 
-uint64_t compressedChainSize(uint32_t width, uint32_t height, uint32_t levels, DDSFormat format)
+uint64_t compressedChainSize(uint32_t width, uint32_t height, uint32_t levels, TextureFormat format)
 {
     uint64_t total = 0;
     for (uint32_t level = 0; level < std::max(levels, 1u); ++level) {
@@ -159,7 +160,6 @@ std::vector<uint8_t> writeDDS(const DDSImage& image)
         for (int i = 0; i < 4; ++i)
             file[offset + i] = uint8_t(value >> (8 * i));
     };
-    static const char* const codes[] = {"DXT1", "DXT3", "DXT5"};
     std::memcpy(file.data(), "DDS ", 4);
     put(4, headerSize);
     put(12, image.height);
@@ -167,7 +167,10 @@ std::vector<uint8_t> writeDDS(const DDSImage& image)
     put(20, uint32_t(compressedLevelSize(image.width, image.height, image.format)));
     put(24, image.depth);
     put(28, image.levels);
-    std::memcpy(file.data() + 84, codes[int(image.format)], 4);
+    for (const auto& entry : fourCharacterCodes) {
+        if (entry.format == image.format)
+            std::memcpy(file.data() + 84, entry.code, 4);
+    }
     put(112, image.faceMask ? cubeMapFlag | image.faceMask * firstFaceFlag : 0);
     if (image.dataSize)
         std::memcpy(file.data() + dataOffset, image.data, image.dataSize);

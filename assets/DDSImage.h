@@ -10,15 +10,15 @@
 // each with its whole mip chain.
 #pragma once
 
+#include "render/Enums.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class DDSFormat { DXT1, DXT3, DXT5 };
-
 struct DDSImage {
-    DDSFormat format = DDSFormat::DXT1;
+    TextureFormat format = TextureFormat::DXT1; // DXT1, DXT3 or DXT5
     uint32_t width = 1;
     uint32_t height = 1;
     uint32_t depth = 1;
@@ -29,14 +29,14 @@ struct DDSImage {
 };
 
 // Bytes per 4x4 block: 8 for DXT1, 16 for DXT3 and DXT5.
-uint32_t ddsBlockBytes(DDSFormat format);
+uint32_t ddsBlockBytes(TextureFormat format);
 
 // Bytes of one compressed level of w x h (0 counts as 1), in whole blocks.
-uint64_t compressedLevelSize(uint32_t width, uint32_t height, DDSFormat format);
+uint64_t compressedLevelSize(uint32_t width, uint32_t height, TextureFormat format);
 
 // Bytes of a mip chain of `levels` levels from w x h, halving with a floor of 1: what one
 // compressed upload of a face consumes.
-uint64_t compressedChainSize(uint32_t width, uint32_t height, uint32_t levels, DDSFormat format);
+uint64_t compressedChainSize(uint32_t width, uint32_t height, uint32_t levels, TextureFormat format);
 
 // Reads and checks a whole DDS file. Beyond magic, header size and four-character code it
 // rejects a side above maxSide, a mip count longer than the full chain, a file shorter than

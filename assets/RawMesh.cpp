@@ -12,17 +12,17 @@ constexpr int32_t lastPrimitive = 9;
 
 struct AttributeBit {
     uint32_t bit;
-    MeshAttribute attribute;
+    VertexSemantic semantic;
     int32_t size;
     int32_t components;
 };
 
 const AttributeBit attributeBits[] = {
-    {0x01, MeshAttribute::Position, 12, 3},
-    {0x02, MeshAttribute::Normal, 12, 3},
-    {0x04, MeshAttribute::Tangent, 16, 4},
-    {0x08, MeshAttribute::TexCoord, 8, 2},
-    {0x10, MeshAttribute::Color, 4, 4},
+    {0x01, VertexSemantic::Position, 12, 3},
+    {0x02, VertexSemantic::Normal, 12, 3},
+    {0x04, VertexSemantic::Tangent, 16, 4},
+    {0x08, VertexSemantic::TexCoord, 8, 2},
+    {0x10, VertexSemantic::Color, 4, 4},
 };
 
 // Reads a chunk's tag and version; names the chunk in the error.
@@ -95,7 +95,7 @@ MeshLayout meshLayout(uint32_t flags)
     for (const AttributeBit& entry : attributeBits) {
         if (!(flags & entry.bit))
             continue;
-        layout.entries[layout.count++] = {entry.attribute, layout.stride, entry.components};
+        layout.entries[layout.count++] = {entry.semantic, layout.stride, entry.components};
         layout.stride += entry.size;
     }
     return layout;

@@ -11,6 +11,8 @@
 //   0x08 texture coordinate 2 floats, 0x10 colour 4 bytes.
 #pragma once
 
+#include "render/Enums.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,11 +29,8 @@ struct MeshBin {
     int32_t primitive = 0; // 0-9: points, lines, line loop, line strip, triangles, strip, fan, quads, quad strip, polygon
 };
 
-// Attribute numbering shared with the render layer's vertex semantics.
-enum class MeshAttribute : int32_t { Position = 0, Normal = 1, Color = 2, Tangent = 3, TexCoord = 4 };
-
 struct MeshAttributeEntry {
-    MeshAttribute attribute;
+    VertexSemantic semantic;
     int32_t offset;     // bytes from the start of a vertex
     int32_t components; // as written by the producer
 };

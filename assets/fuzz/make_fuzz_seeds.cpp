@@ -45,7 +45,7 @@ void writeMesh(const fs::path& path, uint32_t flags, uint32_t vertexCount, int32
     write(path, writeRawMesh(mesh));
 }
 
-void writeTexture(const fs::path& path, DDSFormat format, uint32_t width, uint32_t height, uint32_t levels,
+void writeTexture(const fs::path& path, TextureFormat format, uint32_t width, uint32_t height, uint32_t levels,
                   uint32_t faceMask)
 {
     const uint64_t faces = faceMask ? uint64_t(__builtin_popcount(faceMask)) : 1;
@@ -80,10 +80,10 @@ int main(int argc, char** argv)
     writeMesh(root / "rmsh/wide-index", 0x09, 4, 4, {0, 1, 2, 2, 1, 3}, {{0, 0, 3, 0, 2, 4}, {3, 0, 3, 1, 3, 5}});
     writeMesh(root / "rmsh/no-bins", 0x02, 1, 2, {0}, {});
 
-    writeTexture(root / "dds/dxt1-chain", DDSFormat::DXT1, 8, 8, 4, 0);
-    writeTexture(root / "dds/dxt5-64x16", DDSFormat::DXT5, 64, 16, 7, 0);
-    writeTexture(root / "dds/dxt3-cube", DDSFormat::DXT3, 4, 4, 3, 0x3F);
-    writeTexture(root / "dds/dxt1-two-faces", DDSFormat::DXT1, 4, 4, 1, 0x03);
+    writeTexture(root / "dds/dxt1-chain", TextureFormat::DXT1, 8, 8, 4, 0);
+    writeTexture(root / "dds/dxt5-64x16", TextureFormat::DXT5, 64, 16, 7, 0);
+    writeTexture(root / "dds/dxt3-cube", TextureFormat::DXT3, 4, 4, 3, 0x3F);
+    writeTexture(root / "dds/dxt1-two-faces", TextureFormat::DXT1, 4, 4, 1, 0x03);
 
     using namespace std::string_literals;
     writeText(root / "include/nested", "x #include <a> y\0A #include <b>\0B"s);

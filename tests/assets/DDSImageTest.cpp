@@ -11,12 +11,12 @@ namespace {
 TEST(CompressedSizes, FollowTheBlockGridPerLevel)
 {
     // 64 x 16 DXT5, seven levels: 64x16, 32x8, 16x4, 8x2, 4x1, 2x1, 1x1.
-    EXPECT_EQ(compressedChainSize(64, 16, 7, DDSFormat::DXT5), 1024u + 256 + 64 + 32 + 16 + 16 + 16);
+    EXPECT_EQ(compressedChainSize(64, 16, 7, TextureFormat::DXT5), 1024u + 256 + 64 + 32 + 16 + 16 + 16);
     // 5 x 3 DXT1: 16, 8 and 8 bytes for 5x3, 2x1 and 1x1.
-    EXPECT_EQ(compressedLevelSize(5, 3, DDSFormat::DXT1), 16u);
-    EXPECT_EQ(compressedChainSize(5, 3, 3, DDSFormat::DXT1), 16u + 8 + 8);
-    EXPECT_EQ(compressedLevelSize(0, 0, DDSFormat::DXT3), 16u);
-    EXPECT_EQ(compressedChainSize(8, 8, 0, DDSFormat::DXT1), 32u); // 0 levels count as 1
+    EXPECT_EQ(compressedLevelSize(5, 3, TextureFormat::DXT1), 16u);
+    EXPECT_EQ(compressedChainSize(5, 3, 3, TextureFormat::DXT1), 16u + 8 + 8);
+    EXPECT_EQ(compressedLevelSize(0, 0, TextureFormat::DXT3), 16u);
+    EXPECT_EQ(compressedChainSize(8, 8, 0, TextureFormat::DXT1), 32u); // 0 levels count as 1
 }
 
 class DDSFile : public ::testing::Test {
@@ -24,7 +24,7 @@ protected:
     std::vector<uint8_t> data;
     DDSImage image;
 
-    void make(DDSFormat format, uint32_t width, uint32_t height, uint32_t levels, uint32_t faceMask)
+    void make(TextureFormat format, uint32_t width, uint32_t height, uint32_t levels, uint32_t faceMask)
     {
         image = DDSImage();
         image.format = format;
@@ -63,12 +63,12 @@ protected:
 
 TEST_F(DDSFile, ReadsA2DChainAndItsData)
 {
-    make(DDSFormat::DXT5, 64, 16, 7, 0);
+    make(TextureFormat::DXT5, 64, 16, 7, 0);
     const std::vector<uint8_t> file = writeDDS(image);
     DDSImage read;
     std::string error;
     ASSERT_TRUE(DDSFile::read(file, read, error)) << error;
-    EXPECT_EQ(read.format, DDSFormat::DXT5);
+    EXPECT_EQ(read.format, TextureFormat::DXT5);
     EXPECT_EQ(read.width, 64u);
     EXPECT_EQ(read.height, 16u);
     EXPECT_EQ(read.levels, 7u);
@@ -86,7 +86,7 @@ TEST_F(DDSFile, CubeMapsReadTheFacesPresent)
     } cases[] = {{0x3F, 6}, {0x03, 2}, {0x20, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mask);
-        make(DDSFormat::DXT1, 8, 8, 4, c.mask);
+        make(TextureFormat::DXT1, 8, 8, 4, c.mask);
         DDSImage read;
         std::string error;
         ASSERT_TRUE(DDSFile::read(writeDDS(image), read, error)) << error;
@@ -97,7 +97,7 @@ TEST_F(DDSFile, CubeMapsReadTheFacesPresent)
 
 TEST_F(DDSFile, CubeFlagWithoutFacesIsA2DTexture)
 {
-    make(DDSFormat::DXT1, 8, 8, 1, 0);
+    make(TextureFormat::DXT1, 8, 8, 1, 0);
     std::vector<uint8_t> file = writeDDS(image);
     put32(file, 112, 0x200);
     DDSImage read;
@@ -111,7 +111,7 @@ TEST_F(DDSFile, CubeFlagWithoutFacesIsA2DTexture)
 
 TEST_F(DDSFile, HeaderFieldRules)
 {
-    make(DDSFormat::DXT3, 1, 1, 1, 0);
+    make(TextureFormat::DXT3, 1, 1, 1, 0);
     std::vector<uint8_t> base = writeDDS(image);
     base.resize(128 + 64); // room for the larger cases below
 
@@ -148,7 +148,7 @@ TEST_F(DDSFile, HeaderFieldRules)
 
 TEST_F(DDSFile, RejectsBadHeaders)
 {
-    make(DDSFormat::DXT5, 64, 16, 7, 0);
+    make(TextureFormat::DXT5, 64, 16, 7, 0);
     const std::vector<uint8_t> valid = writeDDS(image);
     struct Case {
         const char* name;
@@ -185,7 +185,7 @@ TEST_F(DDSFile, RejectsBadHeaders)
 
 TEST_F(DDSFile, RejectsEveryTruncation)
 {
-    make(DDSFormat::DXT1, 8, 4, 3, 0x05);
+    make(TextureFormat::DXT1, 8, 4, 3, 0x05);
     const std::vector<uint8_t> valid = writeDDS(image);
     for (size_t length = 0; length < valid.size(); ++length) {
         SCOPED_TRACE(length);

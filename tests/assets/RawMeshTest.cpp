@@ -9,7 +9,7 @@
 namespace {
 
 struct ExpectedEntry {
-    MeshAttribute attribute;
+    VertexSemantic semantic;
     int32_t offset;
     int32_t components;
 };
@@ -22,7 +22,7 @@ struct LayoutCase {
 
 TEST(MeshLayout, FlagsSelectAttributesInVertexOrder)
 {
-    using A = MeshAttribute;
+    using A = VertexSemantic;
     const LayoutCase cases[] = {
         {0x09, 20, {{A::Position, 0, 3}, {A::TexCoord, 12, 2}}},
         {0x02, 12, {{A::Normal, 0, 3}}},
@@ -39,7 +39,7 @@ TEST(MeshLayout, FlagsSelectAttributesInVertexOrder)
         EXPECT_EQ(layout.stride, c.stride);
         ASSERT_EQ(layout.count, int32_t(c.entries.size()));
         for (size_t i = 0; i < c.entries.size(); ++i) {
-            EXPECT_EQ(layout.entries[i].attribute, c.entries[i].attribute);
+            EXPECT_EQ(layout.entries[i].semantic, c.entries[i].semantic);
             EXPECT_EQ(layout.entries[i].offset, c.entries[i].offset);
             EXPECT_EQ(layout.entries[i].components, c.entries[i].components);
         }
