@@ -67,66 +67,6 @@ const FramebufferSpec framebuffers[] = {
     {"pcloudBuffer", 768, 512, "pcloud_buffer", nullptr, "pcloud_depth", nullptr},
 };
 
-// Programs
-
-// Captured by transform feedback; these may have a geometry stage.
-const char* const feedbackPrograms[] = {"copy_tex_to_vbo", "pcloud_update", "pcloud_update_2", "pcloud_update_3"};
-
-// Vertex and fragment stages only.
-const char* const plainPrograms[] = {
-    "blit", "blit_dof", "blit_glow", "blit_ssao", "blit_glow_ssao", "blit_dof_ssao", "blit_dof_glow",
-    "blit_dof_glow_ssao", "downsample", "ssao", "blur", "glow", "lightstreaks", "paint_distort", "texture_blit",
-    "texture_distort", "petal", "branch", "water", "deferred_geometry", "deferred_geometry_dot3",
-    "deferred_geometry_dot3_alpha", "deferred_geometry_dot3_anim", "deferred_geometry_dot3_dual_blend",
-    "deferred_geometry_dot3_cracks", "deferred_geometry_dot3_para", "deferred_geometry_dot3_para_anim",
-    "deferred_geometry_cubemap", "deferred_meshlight", "water_plane", "water_plane_2", "object_to_fbo",
-    "object_to_fbo_2", "object_to_fbo_3", "pcloud_draw", "pcloud_draw_2", "pcloud_draw_3", "grass",
-    "harvester_grass", "road", "apply_shadow", "depth_geometry", "depth_geometry_alpha", "psprings_draw",
-    "psprings_point_draw", "rose_particle", "text",
-};
-
-// Vertex, fragment and an optional geometry stage.
-const char* const geometryPrograms[] = {
-    "deferred_dirlight", "deferred_pointlight", "deferred_cubelight", "deferred_spotlight", "deferred_ambientlight",
-    "deferred_particle", "smoke_particle", "paint_particles", "rirazo", "particle_tetrahedron", "mesh_tetrahedron",
-    "harvester", "forward_particle", "rain_particle", "leaf_particles",
-};
-
-// Textures
-
-const char* const textureFiles[] = {
-    "pattern_01.png", "pattern_02.png", "pattern_03.png", "branch.png", "branch-2.png", "intro_text.png",
-    "water-dot3.jpg", "waterbump2.jpg", "riverbottom.jpg", "riverbottom-dot3.jpg", "flow.png",
-    "rosemaling_river.png", "rosemaling_river-dot3.png", "fele_sadel.png", "fele_sadel-dot3.png",
-    "water_particle.png", "water_particle-dot3.png", "foam.jpg", "iron02.jpg", "iron02-spec.jpg", "iron02-dot3.jpg",
-    "iron03.jpg", "iron04.jpg", "iron04-dot3.jpg", "white.png", "black.png", "blue.png", "simple_dot3.jpg",
-    "pointlight.png", "bubble1.jpg", "bubble2.jpg", "dust.png", "dust_inv.png", "perlin_noise_seamless.jpg",
-    "rosemaling-flow-dot3.png", "grass_strands.png", "oat_texture.png", "cubelight_cube.dds", "PlantsCube512.dds",
-    "skog_cubemap.dds", "road01.jpg", "road02.jpg", "road-dot3.jpg", "sand.jpg", "sand-spec.jpg", "sand-dot3.jpg",
-    "sand2.jpg", "stort_veiskilt.jpg", "gudbrandsdal.png", "gudbrandsdal-spec.png", "gudbrandsdal-dot3.png",
-    "ansikter.jpg", "ansikter-spec.jpg", "ansikter-height.jpg", "ansikter-dot3.jpg", "floor.jpg", "floor-spec.jpg",
-    "floor-dot3.jpg", "dome.jpg", "dome-spec.jpg", "dome-height.jpg", "dome-dot3.jpg", "cracking.jpg", "leaf.png",
-    "leaf-spec.jpg", "leaf-dot3.jpg", "engel.jpg", "engel-spec.jpg", "engel-height.jpg", "engel-dot3.jpg",
-    "face.jpg", "face-spec.jpg", "face-height.jpg", "face-dot3.jpg", "face_ruins.png", "face_ruins-spec.jpg",
-    "face_ruins-height.jpg", "face_ruins-dot3.jpg", "face_ruins_2.png", "face_ruins_2-spec.jpg",
-    "face_ruins_2-height.jpg", "face_ruins_2-dot3.jpg", "gargoyles-01.jpg", "gargoyles-01-spec.jpg",
-    "gargoyles-01-height.jpg", "gargoyles-01-dot3.jpg", "gargoyles-02.jpg", "gargoyles-02-spec.jpg",
-    "gargoyles-02-height.jpg", "gargoyles-02-dot3.jpg", "snowground.jpg", "snowground-spec.jpg",
-    "snowground-height.jpg", "snowground-dot3.jpg", "wall.jpg", "wall-spec.jpg", "wall-height.jpg", "wall-dot3.jpg",
-    "banken.jpg", "banken-spec.jpg", "banken-height.jpg", "banken-dot3.jpg", "felemann.png", "raindrop.png",
-    "smoke_gradient.png", "displace_lines.jpg", "overlay_1.png",
-};
-
-// Textures tiled across but not along their strands.
-const char* const strandTextures[] = {"grass_strands.png", "oat_texture.png", "felemann.png"};
-
-// Meshes
-
-const char* const meshFiles[] = {
-    "patternsA-1.rmsh", "ruduA-1.rmsh", "rirazoA-1.rmsh", "viroduvererA-1.rmsh", "diruvA-1.rmsh",
-    "davovA-1.rmsh", "harvesterA-1.rmsh", "minnesteinA-1.rmsh", "sky-1.rmsh",
-};
-
 void applyParams(Texture& texture, const TextureParams& params)
 {
     texture.bind();
@@ -158,8 +98,7 @@ std::string linkFailure(const Program& program)
     return "it does not link";
 }
 
-template <size_t count>
-bool loadProgramList(const char* const (&names)[count], const std::string& folder, bool geometry, bool feedback)
+bool loadProgramList(const std::vector<const char*>& names, const std::string& folder, bool geometry, bool feedback)
 {
     ShaderLoader loader;
     loader.includeDirectory = folder;
@@ -216,6 +155,66 @@ Ref<Texture> loadImage(const std::string& path, PNGLoader& png, JPEGLoader& jpeg
 
 } // namespace
 
+// Programs
+
+// Captured by transform feedback; these may have a geometry stage.
+const std::vector<const char*> feedbackProgramNames = {"copy_tex_to_vbo", "pcloud_update", "pcloud_update_2", "pcloud_update_3"};
+
+// Vertex and fragment stages only.
+const std::vector<const char*> plainProgramNames = {
+    "blit", "blit_dof", "blit_glow", "blit_ssao", "blit_glow_ssao", "blit_dof_ssao", "blit_dof_glow",
+    "blit_dof_glow_ssao", "downsample", "ssao", "blur", "glow", "lightstreaks", "paint_distort", "texture_blit",
+    "texture_distort", "petal", "branch", "water", "deferred_geometry", "deferred_geometry_dot3",
+    "deferred_geometry_dot3_alpha", "deferred_geometry_dot3_anim", "deferred_geometry_dot3_dual_blend",
+    "deferred_geometry_dot3_cracks", "deferred_geometry_dot3_para", "deferred_geometry_dot3_para_anim",
+    "deferred_geometry_cubemap", "deferred_meshlight", "water_plane", "water_plane_2", "object_to_fbo",
+    "object_to_fbo_2", "object_to_fbo_3", "pcloud_draw", "pcloud_draw_2", "pcloud_draw_3", "grass",
+    "harvester_grass", "road", "apply_shadow", "depth_geometry", "depth_geometry_alpha", "psprings_draw",
+    "psprings_point_draw", "rose_particle", "text",
+};
+
+// Vertex, fragment and an optional geometry stage.
+const std::vector<const char*> geometryProgramNames = {
+    "deferred_dirlight", "deferred_pointlight", "deferred_cubelight", "deferred_spotlight", "deferred_ambientlight",
+    "deferred_particle", "smoke_particle", "paint_particles", "rirazo", "particle_tetrahedron", "mesh_tetrahedron",
+    "harvester", "forward_particle", "rain_particle", "leaf_particles",
+};
+
+// Textures
+
+const std::vector<const char*> textureFileNames = {
+    "pattern_01.png", "pattern_02.png", "pattern_03.png", "branch.png", "branch-2.png", "intro_text.png",
+    "water-dot3.jpg", "waterbump2.jpg", "riverbottom.jpg", "riverbottom-dot3.jpg", "flow.png",
+    "rosemaling_river.png", "rosemaling_river-dot3.png", "fele_sadel.png", "fele_sadel-dot3.png",
+    "water_particle.png", "water_particle-dot3.png", "foam.jpg", "iron02.jpg", "iron02-spec.jpg", "iron02-dot3.jpg",
+    "iron03.jpg", "iron04.jpg", "iron04-dot3.jpg", "white.png", "black.png", "blue.png", "simple_dot3.jpg",
+    "pointlight.png", "bubble1.jpg", "bubble2.jpg", "dust.png", "dust_inv.png", "perlin_noise_seamless.jpg",
+    "rosemaling-flow-dot3.png", "grass_strands.png", "oat_texture.png", "cubelight_cube.dds", "PlantsCube512.dds",
+    "skog_cubemap.dds", "road01.jpg", "road02.jpg", "road-dot3.jpg", "sand.jpg", "sand-spec.jpg", "sand-dot3.jpg",
+    "sand2.jpg", "stort_veiskilt.jpg", "gudbrandsdal.png", "gudbrandsdal-spec.png", "gudbrandsdal-dot3.png",
+    "ansikter.jpg", "ansikter-spec.jpg", "ansikter-height.jpg", "ansikter-dot3.jpg", "floor.jpg", "floor-spec.jpg",
+    "floor-dot3.jpg", "dome.jpg", "dome-spec.jpg", "dome-height.jpg", "dome-dot3.jpg", "cracking.jpg", "leaf.png",
+    "leaf-spec.jpg", "leaf-dot3.jpg", "engel.jpg", "engel-spec.jpg", "engel-height.jpg", "engel-dot3.jpg",
+    "face.jpg", "face-spec.jpg", "face-height.jpg", "face-dot3.jpg", "face_ruins.png", "face_ruins-spec.jpg",
+    "face_ruins-height.jpg", "face_ruins-dot3.jpg", "face_ruins_2.png", "face_ruins_2-spec.jpg",
+    "face_ruins_2-height.jpg", "face_ruins_2-dot3.jpg", "gargoyles-01.jpg", "gargoyles-01-spec.jpg",
+    "gargoyles-01-height.jpg", "gargoyles-01-dot3.jpg", "gargoyles-02.jpg", "gargoyles-02-spec.jpg",
+    "gargoyles-02-height.jpg", "gargoyles-02-dot3.jpg", "snowground.jpg", "snowground-spec.jpg",
+    "snowground-height.jpg", "snowground-dot3.jpg", "wall.jpg", "wall-spec.jpg", "wall-height.jpg", "wall-dot3.jpg",
+    "banken.jpg", "banken-spec.jpg", "banken-height.jpg", "banken-dot3.jpg", "felemann.png", "raindrop.png",
+    "smoke_gradient.png", "displace_lines.jpg", "overlay_1.png",
+};
+
+// Textures tiled across but not along their strands.
+const char* const strandTextures[] = {"grass_strands.png", "oat_texture.png", "felemann.png"};
+
+// Meshes
+
+const std::vector<const char*> meshFileNames = {
+    "patternsA-1.rmsh", "ruduA-1.rmsh", "rirazoA-1.rmsh", "viroduvererA-1.rmsh", "diruvA-1.rmsh",
+    "davovA-1.rmsh", "harvesterA-1.rmsh", "minnesteinA-1.rmsh", "sky-1.rmsh",
+};
+
 bool createRenderTargets(int32_t width, int32_t height)
 {
     TextureRegistry& registry = TextureRegistry::instance();
@@ -265,8 +264,8 @@ bool createFramebuffers(int32_t width, int32_t height)
 bool loadPrograms(const std::string& dataFolder)
 {
     const std::string folder = dataFolder + "/shaders/";
-    return loadProgramList(feedbackPrograms, folder, true, true) && loadProgramList(plainPrograms, folder, false, false) &&
-           loadProgramList(geometryPrograms, folder, true, false);
+    return loadProgramList(feedbackProgramNames, folder, true, true) && loadProgramList(plainProgramNames, folder, false, false) &&
+           loadProgramList(geometryProgramNames, folder, true, false);
 }
 
 bool loadTextures(const std::string& dataFolder)
@@ -275,7 +274,7 @@ bool loadTextures(const std::string& dataFolder)
     JPEGLoader jpeg;
     DDSLoader dds;
     TextureRegistry& registry = TextureRegistry::instance();
-    for (const char* name : textureFiles) {
+    for (const char* name : textureFileNames) {
         Ref<Texture> texture = loadImage(dataFolder + "/textures/" + name, png, jpeg, dds);
         if (!texture)
             return false;
@@ -294,7 +293,7 @@ bool loadTextures(const std::string& dataFolder)
 bool loadMeshes(const std::string& dataFolder)
 {
     RAWMeshLoader loader;
-    for (const char* name : meshFiles) {
+    for (const char* name : meshFileNames) {
         const std::string path = dataFolder + "/models/" + name;
         Ref<Mesh> mesh = refCast<Mesh>(loader.loadFromFile(path));
         if (!mesh) {

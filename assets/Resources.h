@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Render-target textures of the deferred renderer and the particle clouds.
 bool createRenderTargets(int32_t width, int32_t height);
@@ -24,3 +25,12 @@ bool loadPrograms(const std::string& dataFolder = "data");
 bool loadTextures(const std::string& dataFolder = "data");
 // Every mesh.
 bool loadMeshes(const std::string& dataFolder = "data");
+
+// The names the steps load, in order: programs (three lists: transform feedback with an
+// optional geometry stage, vertex and fragment only, with an optional geometry stage),
+// image files and mesh files. Texture and mesh names are bare file names.
+extern const std::vector<const char*> feedbackProgramNames;
+extern const std::vector<const char*> plainProgramNames;
+extern const std::vector<const char*> geometryProgramNames;
+extern const std::vector<const char*> textureFileNames;
+extern const std::vector<const char*> meshFileNames;
