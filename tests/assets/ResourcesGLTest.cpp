@@ -185,10 +185,11 @@ TEST_F(ResourcesGLTest, FramebuffersAreCompleteAndShareTheirTargets)
 TEST_F(ResourcesGLTest, ProgramsLoadFromTheFolder)
 {
     writeShaders();
+    std::filesystem::remove(data("shaders/text.fs"));
     ASSERT_TRUE(loadPrograms(folder.file("data")));
     const ProgramRegistry& programs = ProgramRegistry::instance();
     EXPECT_EQ(programs.all().size(), feedbackProgramNames.size() + plainProgramNames.size() + geometryProgramNames.size());
-    for (const char* name : {"copy_tex_to_vbo", "blit", "text", "deferred_pointlight", "leaf_particles"}) {
+    for (const char* name : {"copy_tex_to_vbo", "blit", "deferred_pointlight", "leaf_particles"}) {
         SCOPED_TRACE(name);
         const Ref<Program>& program = programs.find(name);
         ASSERT_TRUE(program);
@@ -201,6 +202,11 @@ TEST_F(ResourcesGLTest, ProgramsLoadFromTheFolder)
     EXPECT_TRUE(programs.find("deferred_pointlight")->geometryShader);
     EXPECT_FALSE(programs.find("deferred_dirlight")->geometryShader);
     EXPECT_FALSE(programs.find("blit")->geometryShader);
+    // Without its fragment file a program is built from the vertex shader alone.
+    const Ref<Program>& text = programs.find("text");
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->glName, 0u);
+    EXPECT_FALSE(text->fragmentShader);
 }
 
 TEST_F(ResourcesGLTest, ABrokenProgramStopsStartUpAndSaysWhy)
