@@ -6,6 +6,9 @@ namespace {
 
 const Vec3 up{0, 1, 0};
 
+// An empty channel reads as 0.
+float valueAt(const Ref<Envelope>& envelope, float t) { return envelope ? envelope->evaluate(t) : 0.0f; }
+
 // Where the horizontal (x, z) segments a0-a1 and b0-b1 cross, if they do (end points
 // included); parallel segments never cross.
 bool crossing(const Vec3& a0, const Vec3& a1, const Vec3& b0, const Vec3& b1, Vec3& at)
@@ -25,6 +28,32 @@ bool crossing(const Vec3& a0, const Vec3& a1, const Vec3& b0, const Vec3& b1, Ve
 }
 
 } // namespace
+
+Vec3 PetalSplineFunctor::evaluate(float t, float& width)
+{
+    width = halfWidth;
+    return {valueAt(x, t), height, valueAt(z, t)};
+}
+
+BranchSplineFunctor::BranchSplineFunctor(Ref<Envelope> x, Ref<Envelope> y, Ref<Envelope> z, float startHalfWidth)
+    : x(std::move(x)), y(std::move(y)), z(std::move(z)), startHalfWidth(startHalfWidth), startTime(0), endTime(0),
+      taperRate(0)
+{
+    if (this->x && this->x->keyCount() > 0) {
+        startTime = this->x->firstKey()->time;
+        endTime = this->x->lastKey()->time;
+    }
+    // Keys that span no time leave nothing to taper over: the width then stays w0
+    // instead of dividing by zero.
+    if (endTime != startTime)
+        taperRate = startHalfWidth / (endTime - startTime);
+}
+
+Vec3 BranchSplineFunctor::evaluate(float t, float& width)
+{
+    width = startHalfWidth - (t - startTime) * taperRate;
+    return {valueAt(x, t), -0.1f, valueAt(z, t)};
+}
 
 std::vector<RibbonVertex> PaperSpline::buildRibbon(float tEnd, PaperSplineFunctor& f, float tStart, int32_t n)
 {

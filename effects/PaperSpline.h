@@ -7,10 +7,12 @@
 // parameter.
 #pragma once
 
+#include "anim/Envelope.h"
 #include "scene/Matrix.h"
 #include "scene/Object.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The curve: the point at parameter t, and the ribbon's half-width there.
@@ -18,6 +20,33 @@ class PaperSplineFunctor {
 public:
     virtual ~PaperSplineFunctor() = default;
     virtual Vec3 evaluate(float t, float& halfWidth) = 0;
+};
+
+// A ribbon at a constant height over the x and z envelopes of a scene item, with a
+// constant half-width. The y envelope is held but not used.
+class PetalSplineFunctor : public PaperSplineFunctor {
+public:
+    PetalSplineFunctor(Ref<Envelope> x, Ref<Envelope> y, Ref<Envelope> z, float halfWidth, float height)
+        : x(std::move(x)), y(std::move(y)), z(std::move(z)), halfWidth(halfWidth), height(height) {}
+    Vec3 evaluate(float t, float& width) override;
+
+    Ref<Envelope> x, y, z;
+    float halfWidth;
+    float height;
+};
+
+// A ribbon at height -0.1 over the x and z envelopes whose half-width narrows linearly
+// from w0 at the x envelope's first key to 0 at its last key.
+class BranchSplineFunctor : public PaperSplineFunctor {
+public:
+    BranchSplineFunctor(Ref<Envelope> x, Ref<Envelope> y, Ref<Envelope> z, float startHalfWidth);
+    Vec3 evaluate(float t, float& width) override;
+
+    Ref<Envelope> x, y, z;
+    float startHalfWidth; // w0
+    float startTime;      // t0: the x envelope's first key
+    float endTime;        // t1: its last key
+    float taperRate;      // w0 / (t1 - t0); 0 when the keys span no time
 };
 
 // 32 bytes: "POSITION" at 0, "NORMAL" at 12, "TEXCOORD" at 24.

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +28,20 @@ struct CurveFunctor : PaperSplineFunctor {
 };
 
 float constantWidth(float) { return 0.5f; }
+
+// Two linear keys: value0 at time0, value1 at time1.
+Ref<Envelope> linearEnvelope(float time0, float value0, float time1, float value1)
+{
+    Ref<Envelope> envelope(new Envelope);
+    for (auto [time, value] : {std::pair{time0, value0}, std::pair{time1, value1}}) {
+        auto key = std::make_unique<EnvelopeKey>();
+        key->time = time;
+        key->value = value;
+        key->shape = SpanShape::Linear;
+        envelope->addKey(std::move(key));
+    }
+    return envelope;
+}
 
 void expectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f)
 {
@@ -122,20 +138,46 @@ TEST(PaperSpline, TooFewSamplesGiveNoRibbon)
     }
 }
 
-TEST(PaperSpline, TaperedRibbonEndsInAPoint)
+TEST(PaperSpline, PetalFunctorFollowsXAndZAtItsHeight)
 {
-    // Half-width w0 at t0 shrinking linearly to 0 at t1, like a branch.
-    const float t0 = 2, t1 = 6, w0 = 0.8f;
-    CurveFunctor f([](float t) { return Vec3{t, -0.1f, 1}; }, [&](float t) { return w0 - (t - t0) * w0 / (t1 - t0); });
-    std::vector<RibbonVertex> strip = PaperSpline::buildRibbon(t1, f, t0, 64);
+    PetalSplineFunctor petal(linearEnvelope(0, 0, 10, 20), linearEnvelope(0, 100, 10, 200),
+                             linearEnvelope(0, 5, 10, -5), 0.3f, 1.5f);
+    float width = 0;
+    expectVec(petal.evaluate(5.0f, width), {10, 1.5f, 0});
+    EXPECT_EQ(width, 0.3f);
+}
+
+TEST(PaperSpline, BranchRibbonEndsInAPoint)
+{
+    // Half-width 0.8 at the x envelope's first key (beat 2), 0 at its last (beat 6).
+    BranchSplineFunctor branch(linearEnvelope(2, 0, 6, 8), nullptr, linearEnvelope(2, 1, 6, 1), 0.8f);
+    float width = 0;
+    expectVec(branch.evaluate(4.0f, width), {4, -0.1f, 1});
+    EXPECT_FLOAT_EQ(width, 0.4f);
+    branch.evaluate(6.0f, width);
+    EXPECT_FLOAT_EQ(width, 0.0f);
+
+    std::vector<RibbonVertex> strip = PaperSpline::buildRibbon(6.0f, branch, 2.0f, 64);
     ASSERT_EQ(strip.size(), 128u);
-    float previousWidth = 2 * w0 + 1;
+    float previousWidth = 2 * 0.8f + 1;
     for (size_t j = 1; j < 64; ++j) {
-        float width = length(strip[2 * j].position - strip[2 * j + 1].position);
-        EXPECT_LT(width, previousWidth);
-        previousWidth = width;
+        float rung = length(strip[2 * j].position - strip[2 * j + 1].position);
+        EXPECT_LT(rung, previousWidth);
+        previousWidth = rung;
     }
-    EXPECT_NEAR(previousWidth, 2 * w0 / 64, 1e-4f); // the last sample lies one step before t1
+    EXPECT_NEAR(previousWidth, 2 * 0.8f / 64, 1e-4f); // the last sample lies one step before beat 6
+}
+
+TEST(PaperSpline, BranchOverKeysWithoutSpanKeepsItsWidth)
+{
+    BranchSplineFunctor single(linearEnvelope(3, 1, 3, 1), nullptr, nullptr, 0.5f);
+    BranchSplineFunctor empty(Ref<Envelope>(new Envelope), nullptr, nullptr, 0.5f);
+    for (BranchSplineFunctor* branch : {&single, &empty}) {
+        float width = 0;
+        Vec3 p = branch->evaluate(7.0f, width);
+        EXPECT_EQ(width, 0.5f);
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.z));
+    }
 }
 
 TEST(PaperSpline, HairpinTurnNeverFoldsOver)
