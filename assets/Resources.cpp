@@ -93,9 +93,9 @@ std::string linkFailure(const Program& program)
         return "its vertex shader is missing";
     for (const Ref<Shader>* stage : {&program.vertexShader, &program.fragmentShader, &program.geometryShader}) {
         if (*stage && !(*stage)->glName)
-            return "\"" + (*stage)->name + "\" does not compile";
+            return "\"" + (*stage)->name + "\" does not compile:\n" + (*stage)->infoLog;
     }
-    return "it does not link";
+    return "it does not link:\n" + program.infoLog;
 }
 
 bool loadProgramList(const std::vector<const char*>& names, const std::string& folder, bool geometry, bool feedback)

@@ -17,6 +17,7 @@
 
 #include <GL/glew.h>
 
+#include <string>
 #include <type_traits>
 
 #define LYN_GL_ENTRY_POINTS(X)                                                                 \
@@ -42,6 +43,7 @@
     X(BeginTransformFeedback) X(EndTransformFeedback) X(TransformFeedbackVaryings)             \
     /* shaders and programs */                                                                 \
     X(CreateShader) X(ShaderSource) X(CompileShader) X(GetShaderiv) X(DeleteShader)            \
+    X(GetShaderInfoLog) X(GetProgramInfoLog)                                                   \
     X(CreateProgram) X(AttachShader) X(LinkProgram) X(ValidateProgram) X(GetProgramiv)         \
     X(DeleteProgram) X(UseProgram) X(GetActiveUniform) X(GetUniformLocation)                   \
     X(GetActiveAttrib) X(GetAttribLocation) X(Uniform1i) X(UniformMatrix3fv)                   \
@@ -62,3 +64,8 @@ bool loadGLDispatch();
 
 // Loads the table unless it already holds entries (from an earlier load, or a trace).
 void ensureGLDispatch();
+
+// The driver's info log of a shader or program object, through the matching pair of
+// queries (GetShaderiv + GetShaderInfoLog, or GetProgramiv + GetProgramInfoLog).
+std::string readInfoLog(GLuint object, decltype(GLDispatch::GetShaderiv) getParameter,
+                        decltype(GLDispatch::GetShaderInfoLog) getLog);

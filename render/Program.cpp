@@ -111,6 +111,7 @@ bool Program::link(int32_t varyingCount, const char* const* varyingNames, Feedba
     const bool linked = programValue(glName, GL_LINK_STATUS) == GL_TRUE;
     if (valid && linked)
         return true;
+    infoLog = readInfoLog(glName, gl.GetProgramiv, gl.GetProgramInfoLog);
     release();
     return false;
 }

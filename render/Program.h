@@ -91,6 +91,7 @@ public:
     std::string name;
     uint32_t glName = 0;
     uint32_t matrixMask = 0;
+    std::string infoLog; // the driver's words on the last failed link or validation
 
 private:
     void readInterface();

@@ -19,6 +19,7 @@ bool Shader::compile()
     gl.GetShaderiv(glName, GL_COMPILE_STATUS, &compiled);
     if (compiled == GL_TRUE)
         return true;
+    infoLog = readInfoLog(glName, gl.GetShaderiv, gl.GetShaderInfoLog);
     gl.DeleteShader(glName);
     glName = 0;
     return false;

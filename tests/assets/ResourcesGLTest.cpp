@@ -216,9 +216,10 @@ TEST_F(ResourcesGLTest, ABrokenProgramStopsStartUpAndSaysWhy)
         const char* file;
         const char* text; // null: the file is removed
         const char* message;
+        const char* driverLog = ""; // words the driver's info log must add
     } cases[] = {
         {"missing vertex shader", "copy_tex_to_vbo.vs", nullptr, "program \"copy_tex_to_vbo\" cannot be built: its vertex shader is missing"},
-        {"compile error", "pcloud_update.fs", "#version 330 core\nvoid main() { undefined(); }\n", "pcloud_update.fs\" does not compile"},
+        {"compile error", "pcloud_update.fs", "#version 330 core\nvoid main() { undefined(); }\n", "pcloud_update.fs\" does not compile", "undefined"},
         {"missing include", "blit.fs", "#include <absent.glsl>", "shaders/absent.glsl\" is missing or empty"},
         {"include cycle", "blit.vs", "#include <blit.vs>", "include cycle"},
         {"unclosed include", "text.fs", "#include <common.glsl", "without a closing"},
@@ -233,6 +234,7 @@ TEST_F(ResourcesGLTest, ABrokenProgramStopsStartUpAndSaysWhy)
             std::filesystem::remove(path);
         const std::string printed = failureOf([&] { return loadPrograms(folder.file("data")); });
         EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
+        EXPECT_NE(printed.find(c.driverLog, printed.find(c.message)), std::string::npos) << printed;
         ProgramRegistry::destroyInstance();
     }
 }
