@@ -27,6 +27,7 @@
     X(DepthFunc) X(DepthMask) X(StencilOp) X(StencilMask) X(StencilFunc)                       \
     X(FrontFace) X(CullFace) X(PointSize) X(LineWidth) X(ClampColor)                           \
     X(Viewport) X(Scissor) X(DrawBuffer) X(DrawBuffers) X(ReadBuffer)                          \
+    X(ReadPixels) X(PixelStorei)                                                               \
     /* framebuffers and renderbuffers */                                                       \
     X(GenFramebuffers) X(DeleteFramebuffers) X(BindFramebuffer)                                \
     X(FramebufferTexture1D) X(FramebufferTexture2D) X(FramebufferTexture3D)                    \
