@@ -48,7 +48,9 @@
     X(CreateProgram) X(AttachShader) X(LinkProgram) X(ValidateProgram) X(GetProgramiv)         \
     X(DeleteProgram) X(UseProgram) X(GetActiveUniform) X(GetUniformLocation)                   \
     X(GetActiveAttrib) X(GetAttribLocation) X(Uniform1i) X(UniformMatrix3fv)                   \
-    X(UniformMatrix4fv)
+    X(UniformMatrix4fv)                                                                        \
+    /* drawing */                                                                              \
+    X(DrawArrays) X(DrawRangeElements)
 
 // decay_t turns GL 1.1 functions (plain exports) and GLEW's pointers into one pointer type.
 struct GLDispatch {
