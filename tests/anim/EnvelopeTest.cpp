@@ -8,7 +8,7 @@
 
 namespace {
 
-struct KeySpec {
+struct KeyRow {
     float time;
     float value;
     int32_t shape = SpanShape::Linear;
@@ -16,22 +16,22 @@ struct KeySpec {
     float p0 = 0, p1 = 0, p2 = 0, p3 = 0;
 };
 
-Ref<Envelope> makeEnvelope(const std::vector<KeySpec>& keys, int32_t pre = EnvelopeBehavior::Constant,
+Ref<Envelope> makeEnvelope(const std::vector<KeyRow>& keys, int32_t pre = EnvelopeBehavior::Constant,
                            int32_t post = EnvelopeBehavior::Constant)
 {
     Ref<Envelope> envelope(new Envelope);
-    for (const KeySpec& spec : keys) {
+    for (const KeyRow& row : keys) {
         auto key = std::make_unique<EnvelopeKey>();
-        key->time = spec.time;
-        key->value = spec.value;
-        key->shape = spec.shape;
-        key->tension = spec.tension;
-        key->continuity = spec.continuity;
-        key->bias = spec.bias;
-        key->param[0] = spec.p0;
-        key->param[1] = spec.p1;
-        key->param[2] = spec.p2;
-        key->param[3] = spec.p3;
+        key->time = row.time;
+        key->value = row.value;
+        key->shape = row.shape;
+        key->tension = row.tension;
+        key->continuity = row.continuity;
+        key->bias = row.bias;
+        key->param[0] = row.p0;
+        key->param[1] = row.p1;
+        key->param[2] = row.p2;
+        key->param[3] = row.p3;
         EXPECT_TRUE(envelope->addKey(std::move(key)));
     }
     envelope->preBehavior = pre;
@@ -72,7 +72,7 @@ double solveReference(double x0, double x1, double x2, double x3, double time)
     return u;
 }
 
-const std::vector<KeySpec> ramp = {{0, 0}, {10, 10}}; // Linear 0 -> 10 over 0..10
+const std::vector<KeyRow> ramp = {{0, 0}, {10, 10}}; // Linear 0 -> 10 over 0..10
 
 } // namespace
 
@@ -218,7 +218,7 @@ TEST(Envelope, HermiteBlendTangents)
 {
     struct Case {
         const char* name;
-        std::vector<KeySpec> keys;
+        std::vector<KeyRow> keys;
         float time;
         double v0, v1, out, in, t;
     };
@@ -334,7 +334,7 @@ TEST(Envelope, Bezier2DTangentsFeedNeighbouringHermiteSpans)
 // the one a fresh envelope (searching from its first key) gives.
 TEST(Envelope, RememberedSpanGivesTheSameResultsAsAFreshSearch)
 {
-    std::vector<KeySpec> keys;
+    std::vector<KeyRow> keys;
     uint32_t state = 12345;
     auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 8; };
     float time = 0;
