@@ -53,6 +53,7 @@ struct ModelTest : ::testing::Test {
         Ref<Node> programNode(new ProgramNode(program, false));
         programNode->firstChild = drawn;
         drawn->setParent(programNode);
+        scene = new Scene; // the previous scene releases its tree
         scene->root = programNode;
         fake.clear();
         scene->render(Matrix4::identity(), set, 0);
