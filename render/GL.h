@@ -48,9 +48,11 @@
     X(CreateProgram) X(AttachShader) X(LinkProgram) X(ValidateProgram) X(GetProgramiv)         \
     X(DeleteProgram) X(UseProgram) X(GetActiveUniform) X(GetUniformLocation)                   \
     X(GetActiveAttrib) X(GetAttribLocation) X(Uniform1i) X(UniformMatrix3fv)                   \
-    X(UniformMatrix4fv)                                                                        \
-    /* drawing */                                                                              \
-    X(DrawArrays) X(DrawRangeElements)
+    X(UniformMatrix4fv) X(Uniform1f) X(Uniform2f) X(Uniform3f) X(Uniform4f)                   \
+    X(Uniform1fv) X(Uniform2fv) X(Uniform3fv) X(Uniform4fv)                                    \
+    /* clearing and drawing */                                                                 \
+    X(ClearColor) X(ClearDepth) X(ClearStencil) X(Clear) X(ClearBufferfv) X(ClearBufferfi)     \
+    X(DrawArrays) X(DrawRangeElements) X(PolygonOffset)
 
 // decay_t turns GL 1.1 functions (plain exports) and GLEW's pointers into one pointer type.
 struct GLDispatch {
