@@ -19,7 +19,10 @@ bool setUniform(const Program& program, const std::string& name, std::initialize
 
 bool setUniformArray(const Program& program, const std::string& name, const float* values, int32_t count)
 {
+    // Drivers report arrays by their first element ("projCoeffs[0]").
     const UniformInfo* info = program.findUniform(name);
+    if (!info)
+        info = program.findUniform(name + "[0]");
     if (!info || info->baseType != GL_FLOAT || count <= 0)
         return false;
     const int32_t width = info->components;

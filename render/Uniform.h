@@ -12,5 +12,6 @@
 
 // A float, vec2, vec3 or vec4 uniform of the current program, sent as scalars.
 bool setUniform(const Program& program, const std::string& name, std::initializer_list<float> values);
-// A float or vecN array: `count` floats, a whole number of elements.
+// A float or vecN array: `count` floats, a whole number of elements. The name is the
+// array's ("projCoeffs"), whether the driver lists it as such or as its first element.
 bool setUniformArray(const Program& program, const std::string& name, const float* values, int32_t count);

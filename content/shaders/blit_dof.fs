@@ -1,0 +1,3 @@
+#version 330 core
+#define WITH_DOF
+#include <composite.glsl>

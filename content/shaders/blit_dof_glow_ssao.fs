@@ -1,0 +1,5 @@
+#version 330 core
+#define WITH_DOF
+#define WITH_GLOW
+#define WITH_SSAO
+#include <composite.glsl>

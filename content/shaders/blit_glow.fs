@@ -1,0 +1,3 @@
+#version 330 core
+#define WITH_GLOW
+#include <composite.glsl>

@@ -1,0 +1,4 @@
+#version 330 core
+#define WITH_GLOW
+#define WITH_SSAO
+#include <composite.glsl>

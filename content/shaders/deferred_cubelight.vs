@@ -1,0 +1,3 @@
+#version 330 core
+#define LIGHT_VERTEX
+#include <lighting.glsl>

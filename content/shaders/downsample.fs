@@ -1,0 +1,24 @@
+#version 330 core
+// Half-size normals and depth for the ambient occlusion: of the four G-buffer texels
+// under a target texel, the nearest one, so that edges stay edges instead of averaging
+// normals and depths of different surfaces. "HalfTexel" is half a target texel, one
+// G-buffer texel.
+
+uniform sampler2D normal_depth;
+uniform vec2 HalfTexel;
+
+in vec2 uv;
+out vec4 fragColour;
+
+void main()
+{
+    vec2 quarter = HalfTexel * 0.5;
+    vec4 nearest = texture(normal_depth, uv + vec2(-quarter.x, -quarter.y));
+    vec4 candidates[3] = vec4[3](texture(normal_depth, uv + vec2(quarter.x, -quarter.y)),
+                                 texture(normal_depth, uv + vec2(-quarter.x, quarter.y)),
+                                 texture(normal_depth, uv + vec2(quarter.x, quarter.y)));
+    for (int i = 0; i < 3; ++i)
+        if (candidates[i].a < nearest.a)
+            nearest = candidates[i];
+    fragColour = nearest;
+}

@@ -1,0 +1,72 @@
+#version 330 core
+// Ambient occlusion and one bounce of nearby light, at half size. Samples spiral over a
+// disc of "ao_radius" (and "gi_radius" for the bounce) in texture units, turned per pixel
+// so the pattern does not band. Each sample is a real eye-space point (rebuilt with the
+// camera projection that the device hands to every program); it occludes by how far it
+// rises above the surface's tangent plane, and only when it is near: a sample on a
+// distant foreground object weighs nothing, which keeps dark haloes off silhouettes.
+// Output: rgb bounced light, a visibility (1 = open).
+
+#include <gbuffer.glsl>
+
+uniform sampler2D normal_depth;
+uniform sampler2D light_accumulation;
+uniform vec2 gi_radius;
+uniform vec2 ao_radius;
+uniform mat4 ProjectionMatrix;
+
+in vec2 uv;
+out vec4 fragColour;
+
+const int sampleCount = 12;
+const float strength = 1.6;
+const float bounce = 0.35;
+const float goldenAngle = 2.3999632;
+
+vec3 eyeAt(vec2 at, float depth)
+{
+    return eyeFromProjection(at * 2.0 - 1.0, depth, ProjectionMatrix);
+}
+
+void main()
+{
+    vec4 centre = textureLod(normal_depth, uv, 0.0);
+    if (centre.a >= gbufferEmptyDepth) {
+        fragColour = vec4(0.0, 0.0, 0.0, 1.0);
+        return;
+    }
+    vec3 p = eyeAt(uv, centre.a);
+    vec3 n = normalize(centre.rgb);
+    // Eye-space size of the disc at this depth, for the range check.
+    float reach = ao_radius.x * 2.0 * -p.z / ProjectionMatrix[0][0];
+    float turn = 6.2831853 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+
+    float occlusion = 0.0;
+    vec3 bounced = vec3(0.0);
+    for (int i = 0; i < sampleCount; ++i) {
+        float r = sqrt((float(i) + 0.5) / float(sampleCount));
+        float a = turn + float(i) * goldenAngle;
+        vec2 offset = vec2(cos(a), sin(a)) * r;
+
+        vec2 at = uv + offset * ao_radius;
+        vec4 s = textureLod(normal_depth, at, 0.0);
+        if (s.a < gbufferEmptyDepth) {
+            vec3 v = eyeAt(at, s.a) - p;
+            float len = length(v);
+            float near = 1.0 - smoothstep(reach, 2.0 * reach, len);
+            occlusion += max(dot(n, v) / max(len, 1.0e-4) - 0.1, 0.0) * near;
+        }
+
+        vec2 from = uv + offset * gi_radius;
+        vec4 g = textureLod(normal_depth, from, 0.0);
+        if (g.a < gbufferEmptyDepth) {
+            vec3 v = eyeAt(from, g.a) - p;
+            float len = length(v);
+            float facing = max(dot(n, v) / max(len, 1.0e-4), 0.0) * max(dot(normalize(g.rgb), -v) / max(len, 1.0e-4), 0.0);
+            float near = 1.0 - smoothstep(reach, 2.0 * reach, len);
+            bounced += textureLod(light_accumulation, from, 2.0).rgb * facing * near;
+        }
+    }
+    float visibility = clamp(1.0 - strength * occlusion / float(sampleCount), 0.0, 1.0);
+    fragColour = vec4(bounced * (bounce / float(sampleCount)), visibility);
+}
