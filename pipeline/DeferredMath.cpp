@@ -110,7 +110,7 @@ std::array<float, 5> projectionCoefficients(const Matrix4& projection)
     return {inv.m[0], inv.m[5], inv.m[11], inv.m[14], inv.m[15]};
 }
 
-int32_t compositeIndex(bool ssao, bool dof, bool streaks, bool blur, bool glow)
+int32_t compositeIndexFor(bool ssao, bool dof, bool streaks, bool blur, bool glow)
 {
     return (ssao ? 1 : 0) + (streaks || blur || glow ? 2 : 0) + (dof ? 4 : 0);
 }

@@ -44,7 +44,7 @@ std::array<float, 5> projectionCoefficients(const Matrix4& projection);
 
 // 0..7: +1 with ambient occlusion, +2 with a glow input (streaks, blur or glow), +4 with
 // depth of field.
-int32_t compositeIndex(bool ssao, bool dof, bool streaks, bool blur, bool glow);
+int32_t compositeIndexFor(bool ssao, bool dof, bool streaks, bool blur, bool glow);
 // "blit", "blit_ssao", "blit_glow", ... "blit_dof_glow_ssao" by composite index.
 const char* compositeProgramName(int32_t index);
 

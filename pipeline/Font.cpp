@@ -1,5 +1,6 @@
 #include "pipeline/Font.h"
 
+#include "assets/ResourceRegistry.h"
 #include "render/GL.h"
 #include "render/Uniform.h"
 
@@ -120,6 +121,7 @@ bool Font::load(const std::string& path, int32_t pointSize)
         buffer->unbind();
     }
 
+    program = ProgramRegistry::instance().find("text");
     SamplerBinding binding;
     binding.setProgram(program);
     binding.newSet();

@@ -152,7 +152,7 @@ TEST(Composite, IndexAndProgramFollowTheEffectFlags)
         {true, true, true, true, true, 7, "blit_dof_glow_ssao"},
     };
     for (const Case& c : cases) {
-        const int32_t index = compositeIndex(c.ssao, c.dof, c.streaks, c.blur, c.glow);
+        const int32_t index = compositeIndexFor(c.ssao, c.dof, c.streaks, c.blur, c.glow);
         EXPECT_EQ(index, c.index);
         EXPECT_STREQ(compositeProgramName(index), c.program);
     }

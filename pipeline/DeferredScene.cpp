@@ -1,0 +1,521 @@
+#include "pipeline/DeferredScene.h"
+
+#include "assets/ResourceRegistry.h"
+#include "pipeline/UnitQuad.h"
+#include "render/GL.h"
+#include "render/Uniform.h"
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+const char* const lightProgramNames[DeferredScene::particleProgram + 1] = {
+    "deferred_dirlight", "deferred_pointlight", "deferred_spotlight", "deferred_arealight",
+    "deferred_arealight", "deferred_cubelight", "deferred_ambientlight", "deferred_projectivelight",
+    "deferred_particle",
+};
+
+Ref<Texture> texture(const char* name)
+{
+    return TextureRegistry::instance().find(name);
+}
+
+Ref<Framebuffer> framebuffer(const char* name)
+{
+    return FramebufferRegistry::instance().find(name);
+}
+
+Ref<Program> program(const char* name)
+{
+    return ProgramRegistry::instance().find(name);
+}
+
+// A set that binds each texture to the program's sampler of the given name, when the
+// program declares it.
+Ref<SamplerSet> samplerSet(const Ref<Program>& forProgram,
+                           std::initializer_list<std::pair<const char*, const char*>> samplerTextures)
+{
+    SamplerBinding binding;
+    binding.setProgram(forProgram);
+    binding.newSet();
+    for (const auto& [sampler, textureName] : samplerTextures)
+        binding.bind(sampler, texture(textureName));
+    return binding.set;
+}
+
+// The three sets of a multi-pass engine: the first input, then its two targets' textures.
+PassSamplers passSamplers(const Ref<Program>& forProgram, const char* sampler, const char* firstInput)
+{
+    return {samplerSet(forProgram, {{sampler, firstInput}}), samplerSet(forProgram, {{sampler, "temp_buffer"}}),
+            samplerSet(forProgram, {{sampler, "lightstreaks"}})};
+}
+
+void setProjection(Device& device, const Matrix4& projection)
+{
+    device.setMatrix(MatrixSlot::Projection, projection);
+    device.setMatrix(MatrixSlot::ProjectionInverse, inverse(projection));
+}
+
+BlendState blending(BlendFactor source, BlendFactor destination)
+{
+    BlendState state;
+    state.enable = true;
+    state.srcColor = source;
+    state.dstColor = destination;
+    state.targetMask = 1;
+    return state;
+}
+
+BlendState noBlending(bool writeColour = true)
+{
+    BlendState state;
+    state.writeRed = state.writeGreen = state.writeBlue = state.writeAlpha = writeColour;
+    return state;
+}
+
+DepthStencilState depthTesting(bool on)
+{
+    DepthStencilState state;
+    state.depthTest = on;
+    state.depthWrite = on;
+    state.depthFunc = CompareFunc::LessEqual;
+    return state;
+}
+
+RasterizerState culling(bool on, CullFace face = CullFace::Back)
+{
+    RasterizerState state;
+    state.cull = on;
+    state.cullFace = face;
+    return state;
+}
+
+void clearColour(int32_t drawBuffer, float r, float g, float b, float a)
+{
+    const float value[4] = {r, g, b, a};
+    gl.ClearBufferfv(GL_COLOR, drawBuffer, value);
+}
+
+void collectFrom(Node* node, std::vector<Ref<Light>>& lights)
+{
+    for (; node; node = node->nextSibling.get()) {
+        if (node->kind & NodeKind::Light)
+            lights.push_back(Ref<Light>(static_cast<Light*>(node)));
+        collectFrom(node->firstChild.get(), lights);
+    }
+}
+
+const float xAxis[3] = {1, 0, 0};
+const float yAxis[3] = {0, 1, 0};
+
+void setScreenUniforms(const Program& p, const float* texel, const std::array<float, 5>& coefficients)
+{
+    setUniform(p, "viewport", {texel[0], texel[1]});
+    setUniformArray(p, "projCoeffs", coefficients.data(), 5);
+    setUniform(p, "XAxis", {xAxis[0], xAxis[1], xAxis[2]});
+    setUniform(p, "YAxis", {yAxis[0], yAxis[1], yAxis[2]});
+}
+
+} // namespace
+
+DeferredScene::~DeferredScene()
+{
+    release();
+}
+
+// ---------------------------------------------------------------- set-up
+
+bool DeferredScene::init()
+{
+    gbuffer = framebuffer("GBuffer");
+    lightBuffer = framebuffer("LBuffer");
+    secondaryBuffer = framebuffer("SBuffer");
+    lightAccumulation = texture("light_accumulation");
+
+    for (int32_t type = 0; type < lightTypeCount; ++type) {
+        lightPrograms[type] = program(lightProgramNames[type]);
+        lightSamplers[type] = samplerSet(lightPrograms[type], {{"diffuse_specular", "diffuse_specular"},
+                                                               {"normal_depth", "normal_depth"},
+                                                               {"cubemap", "cubelight_cube.dds"},
+                                                               {"proj_tex", "pointlight.png"}});
+    }
+    lightPrograms[particleProgram] = program(lightProgramNames[particleProgram]);
+    lightSamplers[particleProgram] = samplerSet(lightPrograms[particleProgram],
+                                                {{"particle", "pointlight.png"},
+                                                 {"noise", "perlin_noise_seamless.jpg"},
+                                                 {"normal_depth", "normal_depth"}});
+
+    for (int32_t index = 0; index < 8; ++index) {
+        compositePrograms[index] = program(compositeProgramName(index));
+        compositeSamplers[index] = samplerSet(compositePrograms[index], {
+            {"diffuse_specular", "diffuse_specular"}, {"normal_depth", "normal_depth"},
+            {"light_accumulation", "light_accumulation"}, {"ssao_buffer", "ssao_buffer"}, {"depth", "depth"},
+            {"shadow_buffer_1", "shadow_buffer_1"}, {"shadow_buffer_2", "shadow_buffer_2"},
+            {"lightstreaks", "lightstreaks"},
+        });
+    }
+
+    const Ref<Program> downsample = program("downsample");
+    downSampleSamplers = samplerSet(downsample, {{"normal_depth", "normal_depth"}});
+    downSampleEngine = new DownSampleEngine;
+    downSampleEngine->init(downsample, framebuffer("DSBuffer"));
+
+    const Ref<Program> occlusion = program("ssao");
+    ssaoSamplers = samplerSet(occlusion, {{"normal_depth", "normal_depth_half"}, {"light_accumulation", "light_accumulation"}});
+    ssaoEngine = new SSAOEngine;
+    ssaoEngine->init(occlusion, secondaryBuffer);
+
+    const Ref<Framebuffer> temp = framebuffer("TempBuffer");
+    const Ref<Framebuffer> result = framebuffer("LightStreaksBuffer");
+    const Ref<Program> streakProgram = program("lightstreaks");
+    streakSamplers = passSamplers(streakProgram, "light_accumulation", "ssao_buffer");
+    streaksEngine = new LightStreaksEngine;
+    streaksEngine->init(streakProgram, temp, result);
+    const Ref<Program> blurProgram = program("blur");
+    blurSamplers = passSamplers(blurProgram, "tex", "ssao_buffer");
+    blurEngine = new BlurEngine;
+    blurEngine->init(blurProgram, temp, result);
+    const Ref<Program> glowProgram = program("glow");
+    glowSamplers = passSamplers(glowProgram, "tex", "light_accumulation");
+    glowEngine = new GlowEngine;
+    glowEngine->init(glowProgram, temp, result);
+
+    stateSet = new StateSet;
+    scene = buildScene();
+    if (!scene)
+        return false;
+    collectLights();
+
+    lightVertices = new VertexBuffer;
+    lightVertices->stride = sizeof(LightVertex);
+    lightVertices->addAttribute(0, VertexSemantic::Position, 3);
+    lightVertices->addAttribute(12, VertexSemantic::Normal, 3);
+    lightVertices->addAttribute(24, VertexSemantic::Color, 3);
+    lightVertices->addAttribute(36, VertexSemantic::TexCoord, 3);
+    lightVertices->create();
+    lightVertices->bind();
+    lightVertices->setData(BufferUsage::StreamDraw, ptrdiff_t(lights.size() * sizeof(LightVertex)), nullptr);
+    lightVertices->unbind();
+    return true;
+}
+
+void DeferredScene::release()
+{
+    gbuffer.reset();
+    lightBuffer.reset();
+    secondaryBuffer.reset();
+    stateSet.reset();
+    scene.reset();
+    lights.clear();
+    lightVertices.reset();
+    for (int32_t i = 0; i <= lightTypeCount; ++i) {
+        lightPrograms[i].reset();
+        lightSamplers[i].reset();
+    }
+    for (int32_t i = 0; i < 8; ++i) {
+        compositePrograms[i].reset();
+        compositeSamplers[i].reset();
+    }
+    lightAccumulation.reset();
+    downSampleSamplers.reset();
+    downSampleEngine.reset();
+    ssaoSamplers.reset();
+    ssaoEngine.reset();
+    streakSamplers = {};
+    streaksEngine.reset();
+    blurSamplers = {};
+    blurEngine.reset();
+    glowSamplers = {};
+    glowEngine.reset();
+    for (ShadowRecord& shadow : shadows)
+        shadow = ShadowRecord{};
+    shadowCount = 0;
+}
+
+void DeferredScene::selectComposite()
+{
+    compositeIndex = compositeIndexFor(ssao, dof, streaks, blur, glow);
+}
+
+void DeferredScene::addShadowLight(const Ref<Light>& light, const Ref<Framebuffer>& target, const Ref<Program>& shadowProgram,
+                                   const Ref<SamplerSet>& samplers, float fieldOfView)
+{
+    if (shadowCount >= maxShadows || !light || !target)
+        return;
+    int32_t kind;
+    if (light->type() == LightType::Directional)
+        kind = ShadowRecord::Orthographic;
+    else if (light->type() == LightType::Spot)
+        kind = ShadowRecord::Perspective;
+    else
+        return;
+    ShadowRecord& record = shadows[shadowCount++];
+    record.program = shadowProgram;
+    record.samplers = samplers;
+    record.framebuffer = target;
+    record.light = light;
+    record.kind = kind;
+    record.aspect = float(target->width) / float(target->height);
+    record.fieldOfView = fieldOfView;
+}
+
+void DeferredScene::collectLights()
+{
+    lights.clear();
+    if (scene)
+        collectFrom(scene->root.get(), lights);
+    sortLightsByKind(lights);
+    lightStart = lightStartTable(lights);
+}
+
+void DeferredScene::writeLightVertices(const Matrix4& view)
+{
+    if (lights.empty())
+        return;
+    const Matrix3 normal = viewNormalMatrix(view);
+    lightVertices->bind();
+    auto* out = static_cast<LightVertex*>(lightVertices->map());
+    for (size_t i = 0; i < lights.size(); ++i) {
+        Light& light = *lights[i];
+        if (light.type() == LightType::Projective)
+            static_cast<ProjectiveLight&>(light).updateProjector(view);
+        if (out)
+            out[i] = lightVertex(light, view, normal);
+    }
+    if (out)
+        lightVertices->unmap();
+    lightVertices->unbind();
+}
+
+Ref<Camera> DeferredScene::camera() const
+{
+    if (!scene || !scene->root)
+        return Ref<Camera>();
+    return refCast<Camera>(scene->root->nextSibling);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void DeferredScene::update(float beat)
+{
+    if (scene)
+        scene->update(beat);
+}
+
+void DeferredScene::afterLighting(RenderContext&, const Matrix4&, float) {}
+void DeferredScene::afterParticles(RenderContext&, const Matrix4&, float) {}
+void DeferredScene::afterCompose(RenderContext&, const Matrix4&, float) {}
+
+void DeferredScene::useTarget(Device& device, const Ref<Framebuffer>& target)
+{
+    device.bindFramebuffer(target);
+    viewportTexel[0] = 1.0f / float(target->width);
+    viewportTexel[1] = 1.0f / float(target->height);
+}
+
+void DeferredScene::drawQuad(Device& device) const
+{
+    drawUnitQuad(device, glowEngine->quad);
+}
+
+void DeferredScene::render(RenderContext& context, float beat)
+{
+    const Ref<Camera> eye = camera();
+    if (!eye || !gbuffer || !lightBuffer)
+        return;
+    Device& device = *context;
+    gl.ClearColor(0, 0, 0, 1);
+    gl.ClearDepth(1);
+    gl.ClearStencil(0);
+
+    eye->updateMatrices(float(gbuffer->width) / float(gbuffer->height));
+    projCoeffs = projectionCoefficients(eye->projection);
+    const Matrix4 view = eye->view;
+    writeLightVertices(view);
+
+    geometryPass(device, *eye);
+    if (ssao) {
+        device.applyBlendState(noBlending());
+        downSampleEngine->render(context, downSampleSamplers);
+    }
+    if (shadowCount > 0)
+        renderShadowMaps(device, *eye);
+    lightPass(device, view);
+    if (shadowCount > 0)
+        applyShadows(device);
+    afterLighting(context, view, beat);
+
+    if (streaks || blur) {
+        useTarget(device, secondaryBuffer);
+        clearColour(0, 0, 0, 0, 1);
+    }
+    DepthStencilState noDepth = depthTesting(false);
+    device.applyDepthStencilState(noDepth);
+    setProjection(device, eye->projection);
+    particlePass(device, *eye);
+    afterParticles(context, view, beat);
+
+    device.applyBlendState(noBlending());
+    postEffects(context);
+    compose(device, *eye);
+    afterCompose(context, view, beat);
+}
+
+void DeferredScene::geometryPass(Device& device, const Camera& eye)
+{
+    useTarget(device, gbuffer);
+    setProjection(device, eye.projection);
+    // The clears obey the write masks, so the pass's states (all writes on) come first.
+    device.applyBlendState(noBlending());
+    device.applyDepthStencilState(depthTesting(true));
+    device.applyRasterizerState(culling(true));
+    clearColour(0, 0, 0, 0, 0);
+    clearColour(1, 0, 0, -1, 1);
+    gl.ClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+    stateSet->reset();
+    stateSet->device = &device;
+    scene->render(eye.view, stateSet, 0);
+}
+
+void DeferredScene::renderShadowMaps(Device& device, const Camera& eye)
+{
+    for (int32_t i = 0; i < shadowCount; ++i) {
+        ShadowRecord& record = shadows[i];
+        device.bindFramebuffer(record.framebuffer);
+        device.applyBlendState(noBlending(false));
+        device.applyDepthStencilState(depthTesting(true));
+        device.applyRasterizerState(culling(true, CullFace::Front));
+        gl.ClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+        gl.PolygonOffset(2, 4);
+        gl.Enable(GL_POLYGON_OFFSET_FILL);
+
+        record.lightView = shadowLightView(record.light->transform);
+        if (record.kind == ShadowRecord::Orthographic) {
+            const float extent = static_cast<const DirectionalLight&>(*record.light).shadowExtent;
+            record.lightProjection = orthographicShadowProjection(extent, eye.far);
+        } else {
+            record.lightProjection = perspective(record.fieldOfView, record.aspect, eye.near, eye.far);
+        }
+        record.shadowMatrix = shadowMatrix(record.lightProjection, record.lightView, eye.view);
+        setProjection(device, record.lightProjection);
+
+        stateSet->reset();
+        stateSet->device = &device;
+        stateSet->shadowPass = true;
+        scene->render(record.lightView, stateSet, 1 << i);
+        stateSet->shadowPass = false;
+        gl.Disable(GL_POLYGON_OFFSET_FILL);
+    }
+    device.applyBlendState(noBlending());
+    device.applyRasterizerState(culling(true));
+}
+
+void DeferredScene::lightPass(Device& device, const Matrix4& view)
+{
+    useTarget(device, lightBuffer);
+    setProjection(device, camera()->projection);
+    clearColour(0, 0, 0, 0, 0);
+    device.applyBlendState(blending(BlendFactor::One, BlendFactor::One));
+    device.applyDepthStencilState(depthTesting(false));
+    device.applyRasterizerState(culling(false));
+
+    for (int32_t type = 0; type < lightTypeCount; ++type) {
+        const int32_t first = lightStart[type];
+        const int32_t count = lightStart[type + 1] - first;
+        const Ref<Program>& p = lightPrograms[type];
+        if (count <= 0 || !p)
+            continue;
+        device.useProgram(p);
+        setScreenUniforms(*p, viewportTexel, projCoeffs);
+        device.bindSamplerSet(lightSamplers[type]);
+        device.bindVertexBuffer(lightVertices);
+        if (type == LightType::Cube || type == LightType::Projective) {
+            // These need a matrix of their own: one point each.
+            for (int32_t index = first; index < first + count; ++index) {
+                const Light& light = *lights[size_t(index)];
+                device.setMatrix(MatrixSlot::Texture, type == LightType::Cube
+                                                          ? inverse(view * light.transform.world)
+                                                          : static_cast<const ProjectiveLight&>(light).projector);
+                gl.DrawArrays(GL_POINTS, index, 1);
+            }
+        } else {
+            gl.DrawArrays(GL_POINTS, first, count);
+        }
+    }
+}
+
+void DeferredScene::applyShadows(Device& device)
+{
+    device.applyBlendState(blending(BlendFactor::DstColor, BlendFactor::Zero));
+    for (int32_t i = 0; i < shadowCount; ++i) {
+        const ShadowRecord& record = shadows[i];
+        if (!record.program)
+            continue;
+        device.useProgram(record.program);
+        setUniform(*record.program, "viewport", {viewportTexel[0], viewportTexel[1]});
+        setUniformArray(*record.program, "projCoeffs", projCoeffs.data(), 5);
+        setUniform(*record.program, "shadowTexelSize", {1.0f / 1024, 1.0f / 1024});
+        device.setMatrix(MatrixSlot::Texture, record.shadowMatrix);
+        device.bindSamplerSet(record.samplers);
+        drawQuad(device);
+    }
+    device.applyBlendState(blending(BlendFactor::One, BlendFactor::One));
+}
+
+void DeferredScene::particlePass(Device& device, const Camera& eye)
+{
+    const int32_t first = lightStart[LightType::Point];
+    const int32_t count = lightStart[LightType::Point + 1] - first;
+    const Ref<Program>& p = lightPrograms[particleProgram];
+    if (!particles || count <= 0 || !p)
+        return;
+    device.applyBlendState(blending(BlendFactor::One, BlendFactor::One));
+    device.useProgram(p);
+    setScreenUniforms(*p, viewportTexel, projCoeffs);
+    setUniform(*p, "CameraRange", {eye.near, eye.far});
+    device.bindSamplerSet(lightSamplers[particleProgram]);
+    device.bindVertexBuffer(lightVertices);
+    gl.DrawArrays(GL_POINTS, first, count);
+}
+
+void DeferredScene::postEffects(RenderContext& context)
+{
+    if (streaks)
+        streaksEngine->render(context, streakSamplers, 4);
+    else if (blur)
+        blurEngine->render(context, blurSamplers, 1);
+    if ((ssao || dof || glow) && lightAccumulation) {
+        lightAccumulation->bind();
+        gl.GenerateMipmap(GL_TEXTURE_2D);
+        lightAccumulation->unbind();
+    }
+    if (ssao)
+        ssaoEngine->render(context, ssaoSamplers);
+    if (glow)
+        glowEngine->render(context, glowSamplers, 4);
+}
+
+void DeferredScene::compose(Device& device, const Camera& eye)
+{
+    device.bindWindowFramebuffer(gbuffer->width, gbuffer->height);
+    viewportTexel[0] = 1.0f / float(gbuffer->width);
+    viewportTexel[1] = 1.0f / float(gbuffer->height);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    setProjection(device, unitSquareProjection());
+    device.applyRasterizerState(culling(true));
+    device.applyBlendState(noBlending());
+    device.applyDepthStencilState(depthTesting(false));
+
+    const Ref<Program>& p = compositePrograms[compositeIndex];
+    if (p) {
+        device.useProgram(p);
+        if (dof) {
+            setUniform(*p, "CameraRange", {eye.near, eye.far, eye.far - eye.near, -eye.near * eye.far});
+            setUniform(*p, "DOFParams", {dofParams[0], dofParams[1], dofParams[2], dofParams[3]});
+        }
+        device.bindSamplerSet(compositeSamplers[compositeIndex]);
+        drawQuad(device);
+    }
+    setProjection(device, eye.projection);
+}

@@ -1,0 +1,264 @@
+// The deferred renderer on a headless context, checked against what light does: a test
+// scene (a grey floor seen from above, a floating box) is lit and the pixels are read back.
+#include "TestScene.h"
+
+#include "assets/ResourceRegistry.h"
+#include "render/GLTrace.h"
+#include "tests/render/GLContext.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t W = 64; // the shared test window's size
+constexpr int32_t H = 64;
+
+// The registries live for the whole program and go before the GL context does.
+class Resources : public ::testing::Environment {
+public:
+    void TearDown() override { destroyPipelineResources(); }
+};
+const ::testing::Environment* const resources = ::testing::AddGlobalTestEnvironment(new Resources);
+
+struct Picture {
+    std::vector<uint8_t> rgba;
+    int red(int32_t x, int32_t y) const { return rgba[size_t((y * W + x) * 4)]; }
+};
+
+struct DeferredSceneGLTest : GLTest {
+    Ref<Device> device;
+
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        static std::string error;
+        static const bool ready = registerPipelineResources(W, H, error);
+        ASSERT_TRUE(ready) << error;
+        device = new Device;
+    }
+    void TearDown() override
+    {
+        device.reset();
+        GLTest::TearDown();
+    }
+
+    Ref<TestScene> makeScene(std::vector<Ref<Light>> lights, bool box = false, bool shadow = false)
+    {
+        Ref<TestScene> scene(new TestScene);
+        scene->sceneLights = std::move(lights);
+        scene->withBox = box;
+        scene->castShadow = shadow;
+        return scene;
+    }
+    void frame(TestScene& scene)
+    {
+        if (!scene.scene)
+            ASSERT_TRUE(scene.init());
+        device->reset();
+        scene.update(0);
+        RenderContext context = device;
+        scene.render(context, 0);
+    }
+    static Picture read(GLuint framebuffer, GLenum buffer)
+    {
+        Picture picture;
+        picture.rgba.resize(size_t(W * H * 4));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glReadBuffer(buffer);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        return picture;
+    }
+    static Picture lightBuffer()
+    {
+        return read(FramebufferRegistry::instance().find("LBuffer")->name, GL_COLOR_ATTACHMENT0);
+    }
+    static Picture window() { return read(0, GL_BACK); }
+    // Red channel of the floor at world (x, 0, z).
+    static int floorAt(const Picture& picture, const TestScene& scene, float x, float z)
+    {
+        int32_t px, py;
+        scene.pixelOf(x, z, W, H, px, py);
+        return picture.red(px, py);
+    }
+};
+
+Ref<Light> pointLight(float x, float y, float z, float range)
+{
+    Ref<PointLight> light(new PointLight({1, 1, 1}, 1, range));
+    light->transform.flags = TransformFlag::Translation;
+    light->transform.position = {x, y, z};
+    return light;
+}
+
+Ref<Light> ambientLight(float intensity)
+{
+    return Ref<Light>(new AmbientLight({1, 1, 1}, intensity));
+}
+
+// Shines from up and +x at 45 degrees.
+Ref<Light> sunFromPlusX()
+{
+    Ref<DirectionalLight> sun(new DirectionalLight({1, 1, 1}, 0.5f, 32));
+    sun->transform.flags = TransformFlag::Translation | TransformFlag::Rotation;
+    sun->transform.position = {7, 7, 0};
+    sun->transform.rotation = {0.78539816f, -1.5707963f, 0};
+    return sun;
+}
+
+TEST_F(DeferredSceneGLTest, APointLightLightsTheFloorOnlyWithinItsRange)
+{
+    Ref<TestScene> scene = makeScene({pointLight(0, 2, 0, 6)});
+    frame(*scene);
+    const Picture light = lightBuffer();
+
+    // Matte floor 0.8 under a light 2 above it: 0.8 * falloff(2 of 6) = 0.8 * (8/9)^2.
+    EXPECT_NEAR(floorAt(light, *scene, 0, 0), 0.8 * std::pow(1 - 4.0 / 36, 2) * 255, 4);
+    int previous = 256;
+    for (float x : {0.0f, 1.0f, 2.0f, 3.0f, 4.0f}) {
+        const int value = floorAt(light, *scene, x, 0);
+        EXPECT_LT(value, previous) << "dimmer farther out, x = " << x;
+        EXPECT_GT(value, 0) << "x = " << x;
+        EXPECT_NEAR(floorAt(light, *scene, -x, 0), value, 3) << "symmetric, x = " << x;
+        EXPECT_NEAR(floorAt(light, *scene, 0, x), value, 3) << "symmetric, z = " << x;
+        previous = value;
+    }
+    for (float x : {6.0f, 7.0f, 8.0f})
+        EXPECT_EQ(floorAt(light, *scene, x, 0), 0) << "beyond the range, x = " << x;
+}
+
+TEST_F(DeferredSceneGLTest, AnAmbientLightAddsAConstant)
+{
+    Ref<TestScene> ambient = makeScene({ambientLight(0.25f)});
+    frame(*ambient);
+    const Picture alone = lightBuffer();
+    const int expected = int(std::lround(0.8 * 0.25 * 255));
+    for (int32_t y = 0; y < H; y += 7)
+        for (int32_t x = 0; x < W; x += 7)
+            EXPECT_NEAR(alone.red(x, y), expected, 1) << x << ", " << y;
+
+    Ref<TestScene> point = makeScene({pointLight(1, 2, -1, 6)});
+    frame(*point);
+    const Picture pointOnly = lightBuffer();
+    Ref<TestScene> both = makeScene({pointLight(1, 2, -1, 6), ambientLight(0.25f)});
+    frame(*both);
+    const Picture sum = lightBuffer();
+    for (int32_t y = 0; y < H; y += 5)
+        for (int32_t x = 0; x < W; x += 5)
+            EXPECT_NEAR(sum.red(x, y) - pointOnly.red(x, y), expected, 2) << x << ", " << y;
+}
+
+TEST_F(DeferredSceneGLTest, AShadowCastingSunDarkensTheFloorBehindTheBox)
+{
+    // The light's direction in world space: up and towards +x.
+    Ref<Light> sun = sunFromPlusX();
+    sun->update(0);
+    const LightVertex packed = lightVertex(*sun, Matrix4::identity(), viewNormalMatrix(Matrix4::identity()));
+    ASSERT_NEAR(packed.position.x, 0.7071f, 1e-3f);
+    ASSERT_NEAR(packed.position.y, 0.7071f, 1e-3f);
+
+    Ref<TestScene> unshadowed = makeScene({sunFromPlusX()}, true, false);
+    frame(*unshadowed);
+    const Picture plain = lightBuffer();
+    Ref<TestScene> shadowed = makeScene({sunFromPlusX()}, true, true);
+    frame(*shadowed);
+    ASSERT_EQ(shadowed->shadowCount, 1);
+    const Picture withShadow = lightBuffer();
+
+    // Lambert at 45 degrees: 0.8 * 0.5 * cos 45.
+    const int lit = int(std::lround(0.8 * 0.5 * 0.70710678 * 255));
+    EXPECT_NEAR(floorAt(plain, *unshadowed, -2.5f, 0), lit, 3) << "no shadow unless one is registered";
+    EXPECT_NEAR(floorAt(withShadow, *shadowed, 3, 0), lit, 3) << "open floor stays lit";
+    EXPECT_NEAR(floorAt(withShadow, *shadowed, 6, 5), lit, 3) << "open floor stays lit";
+    // Behind the box (the box's shadow spans x from -4 to -1 under z from -1 to 1).
+    for (float x : {-3.5f, -2.5f, -1.5f})
+        EXPECT_LT(floorAt(withShadow, *shadowed, x, 0), lit / 2) << "x = " << x;
+    EXPECT_NEAR(floorAt(withShadow, *shadowed, -2.5f, 3), lit, 3) << "beside the shadow";
+}
+
+TEST_F(DeferredSceneGLTest, TheNormalTargetHoldsTheEmptyValueWhereNothingWasDrawn)
+{
+    Ref<TestScene> scene = makeScene({ambientLight(0.25f)});
+    scene->floorExtent = 4;
+    frame(*scene);
+
+    std::vector<float> normals(size_t(W * H * 4));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferRegistry::instance().find("GBuffer")->name);
+    glReadBuffer(GL_COLOR_ATTACHMENT1);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_FLOAT, normals.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    auto at = [&](int32_t x, int32_t y) { return &normals[size_t((y * W + x) * 4)]; };
+
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{W - 1, H - 1}, std::pair{0, H / 2}}) {
+        const float* n = at(x, y);
+        EXPECT_EQ(n[0], 0.0f);
+        EXPECT_EQ(n[1], 0.0f);
+        EXPECT_EQ(n[2], -1.0f);
+        EXPECT_EQ(n[3], 1.0f);
+    }
+    // The floor faces the camera: eye-space normal +z at a depth of 20 of 256.
+    const float* floor = at(W / 2, H / 2);
+    EXPECT_NEAR(floor[0], 0, 1e-4f);
+    EXPECT_NEAR(floor[1], 0, 1e-4f);
+    EXPECT_NEAR(floor[2], 1, 1e-4f);
+    EXPECT_NEAR(floor[3], 20.0f / 256, 1e-4f);
+}
+
+TEST_F(DeferredSceneGLTest, EveryCompositeReproducesTheLitPicture)
+{
+    for (int32_t index = 0; index < 8; ++index) {
+        Ref<TestScene> scene = makeScene({pointLight(0, 2, 0, 6), ambientLight(0.1f)});
+        scene->ssao = index & 1;
+        scene->glow = index & 2;
+        scene->dof = index & 4;
+        scene->selectComposite();
+        ASSERT_EQ(scene->compositeIndex, index);
+        ASSERT_TRUE(scene->init());
+
+        GLTrace trace;
+        frame(*scene);
+        const std::vector<GLCall> programs = trace.named("glUseProgram");
+        ASSERT_FALSE(programs.empty());
+        ASSERT_TRUE(scene->compositePrograms[index]);
+        EXPECT_EQ(GLuint(programs.back().args[0]), scene->compositePrograms[index]->glName) << "composite " << index;
+
+        const Picture light = lightBuffer();
+        const Picture shown = window();
+        for (int32_t y = 4; y < H; y += 8)
+            for (int32_t x = 4; x < W; x += 8) {
+                const int base = light.red(x, y);
+                const int seen = shown.red(x, y);
+                if (scene->glow) {
+                    EXPECT_GE(seen, base - 2) << "glow only adds; composite " << index << " at " << x << ", " << y;
+                    EXPECT_LE(seen, base + 64) << "composite " << index << " at " << x << ", " << y;
+                } else {
+                    EXPECT_NEAR(seen, base, 3) << "composite " << index << " at " << x << ", " << y;
+                }
+            }
+        if (scene->glow)
+            EXPECT_GT(shown.red(W / 2, H / 2), light.red(W / 2, H / 2)) << "the bright centre glows, composite " << index;
+    }
+}
+
+TEST_F(DeferredSceneGLTest, WithStreaksAndBlurOnlyTheStreaksRun)
+{
+    Ref<TestScene> scene = makeScene({pointLight(0, 2, 0, 6)});
+    scene->particles = scene->streaks = scene->blur = true;
+    scene->selectComposite();
+    ASSERT_TRUE(scene->init());
+    GLTrace trace;
+    frame(*scene);
+    int streakPrograms = 0, blurPrograms = 0;
+    for (const GLCall& call : trace.named("glUseProgram")) {
+        streakPrograms += GLuint(call.args[0]) == scene->streaksEngine->program->glName;
+        blurPrograms += GLuint(call.args[0]) == scene->blurEngine->program->glName;
+    }
+    EXPECT_GT(streakPrograms, 0);
+    EXPECT_EQ(blurPrograms, 0);
+}
+
+} // namespace
