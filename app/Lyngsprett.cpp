@@ -4,6 +4,7 @@
 #include "pipeline/Overlay.h"
 #include "platform/GLCapabilities.h"
 #include "platform/KeyCodes.h"
+#include "platform/StartupFailure.h"
 #include "render/Device.h"
 #include "timeline/Timeline.h"
 
@@ -31,6 +32,18 @@ Ref<Part> make()
 const ScheduledPart schedule[] = {
     {make<Overlay>, 0, 560},
 };
+
+// Pixels to clip space: (0, 0) at the top left, y growing downwards.
+Matrix4 pixelProjection(int32_t width, int32_t height)
+{
+    Matrix4 p;
+    p.at(0, 0) = 2.0f / float(width);
+    p.at(0, 3) = -1;
+    p.at(1, 1) = -2.0f / float(height);
+    p.at(1, 3) = 1;
+    p.at(2, 2) = -1;
+    return p;
+}
 
 } // namespace
 
@@ -62,6 +75,12 @@ bool Lyngsprett::onInit()
     if (!timeline.initAll())
         return false;
 
+    font = new Font;
+    if (!font->load("data/fonts/consola.ttf", 12)) {
+        reportStartupFailure("cannot load the read-out font data/fonts/consola.ttf");
+        return false;
+    }
+
     clockStart = std::chrono::steady_clock::now();
     loopStart = 0;
     loopEnd = 560;
@@ -71,6 +90,7 @@ bool Lyngsprett::onInit()
 void Lyngsprett::onRelease()
 {
     Timeline::destroyInstance();
+    font.reset();
     device.reset();
 }
 
@@ -93,6 +113,14 @@ void Lyngsprett::onFrame()
 
     const bool running = Timeline::instance().renderAt(device, beat);
     fps.addFrame(advance, showBeatRate);
+    if (showInfo && font) {
+        const float white[4] = {1, 1, 1, 1};
+        font->begin(device, white);
+        device->setMatrix(MatrixSlot::Projection, pixelProjection(width, height));
+        font->print(16, float(height - 32), "FPS %.0f\n", fps.mean());
+        font->print(16, float(height - 16), "Beat %.2f Time %.2f\n", beat, beat / (showBeatRate * 1000));
+        font->end();
+    }
     if (!running)
         requestQuit();
 }

@@ -6,6 +6,7 @@
 
 #include "app/ApplicationSDL.h"
 #include "app/Authoring.h"
+#include "pipeline/Font.h"
 #include "render/Device.h"
 #include "scene/Object.h"
 #include "timeline/Part.h"
@@ -26,6 +27,7 @@ private:
     float currentBeat() const;
 
     RenderContext device;
+    Ref<Font> font; // the read-out ("f")
     bool showInfo = false;
     int32_t width = 1024;
     int32_t height = 768;

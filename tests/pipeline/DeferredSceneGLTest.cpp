@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t W = 64; // the shared test window's size
 constexpr int32_t H = 64;
 
-// The registries live for the whole program and go before the GL context does.
+// The registries and the shared device go before the GL context does.
 class Resources : public ::testing::Environment {
 public:
     void TearDown() override { destroyPipelineResources(); }
@@ -36,12 +36,7 @@ struct DeferredSceneGLTest : GLTest {
         static std::string error;
         static const bool ready = registerPipelineResources(W, H, error);
         ASSERT_TRUE(ready) << error;
-        device = new Device;
-    }
-    void TearDown() override
-    {
-        device.reset();
-        GLTest::TearDown();
+        device = sharedTestDevice();
     }
 
     Ref<TestScene> makeScene(std::vector<Ref<Light>> lights, bool box = false, bool shadow = false)
@@ -54,8 +49,9 @@ struct DeferredSceneGLTest : GLTest {
     }
     void frame(TestScene& scene)
     {
-        if (!scene.scene)
+        if (!scene.scene) {
             ASSERT_TRUE(scene.init());
+        }
         device->reset();
         scene.update(0);
         RenderContext context = device;
@@ -239,8 +235,9 @@ TEST_F(DeferredSceneGLTest, EveryCompositeReproducesTheLitPicture)
                     EXPECT_NEAR(seen, base, 3) << "composite " << index << " at " << x << ", " << y;
                 }
             }
-        if (scene->glow)
+        if (scene->glow) {
             EXPECT_GT(shown.red(W / 2, H / 2), light.red(W / 2, H / 2)) << "the bright centre glows, composite " << index;
+        }
     }
 }
 

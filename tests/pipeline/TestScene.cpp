@@ -58,8 +58,17 @@ bool registerPipelineResources(int32_t width, int32_t height, std::string& error
     return true;
 }
 
+Ref<Device>& sharedTestDevice()
+{
+    static Ref<Device> device;
+    if (!device)
+        device = new Device;
+    return device;
+}
+
 void destroyPipelineResources()
 {
+    sharedTestDevice().reset();
     TextureRegistry::destroyInstance();
     FramebufferRegistry::destroyInstance();
     ProgramRegistry::destroyInstance();

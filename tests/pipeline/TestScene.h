@@ -13,7 +13,11 @@
 // the show's shader folder the pipeline uses, this test's geometry program and small
 // white stand-ins for the image textures. False (with `error`) when something fails.
 bool registerPipelineResources(int32_t width, int32_t height, std::string& error);
+// Releases the shared device and empties the registries (before the context goes).
 void destroyPipelineResources();
+// One device for the whole test program, as in the show: its mirror must match the GL
+// context's state, which outlives any single test.
+Ref<Device>& sharedTestDevice();
 
 // Triangles with positions and normals, drawn from their own buffer.
 class TestMesh : public Drawable {
