@@ -3,6 +3,7 @@
 #include "TestScene.h"
 
 #include "assets/ResourceRegistry.h"
+#include "pipeline/Overlay.h"
 #include "render/GLTrace.h"
 #include "tests/render/GLContext.h"
 
@@ -256,6 +257,30 @@ TEST_F(DeferredSceneGLTest, WithStreaksAndBlurOnlyTheStreaksRun)
     }
     EXPECT_GT(streakPrograms, 0);
     EXPECT_EQ(blurPrograms, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DeferredSceneGLTest, TheOverlayMultipliesThePictureByItsFade)
+{
+    Ref<Overlay> overlay(new Overlay);
+    ASSERT_TRUE(overlay->init());
+    struct Case {
+        float beat;
+        int expected; // grey 200 times the fade (the stand-in overlay image is white)
+    };
+    const Case cases[] = {{100, 200}, {8, 100}, {0, 0}, {263, 0}, {190, 100}};
+    for (const Case& c : cases) {
+        device->reset();
+        device->bindWindowFramebuffer(W, H);
+        glClearColor(200.0f / 255, 200.0f / 255, 200.0f / 255, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        RenderContext context = device;
+        overlay->render(context, c.beat);
+        EXPECT_NEAR(window().red(W / 3, H / 2), c.expected, 1) << "beat " << c.beat;
+    }
 }
 
 } // namespace
