@@ -257,6 +257,25 @@ TEST_F(DeferredSceneGLTest, WithStreaksAndBlurOnlyTheStreaksRun)
     }
     EXPECT_GT(streakPrograms, 0);
     EXPECT_EQ(blurPrograms, 0);
+
+    // The particles went to the half-size "SBuffer", with its texel as "viewport".
+    const Ref<Program>& particles = scene->lightPrograms[DeferredScene::particleProgram];
+    ASSERT_TRUE(particles);
+    const GLint viewport = particles->findUniform("viewport")->location;
+    GLuint target = 0, program = 0, particleTarget = 0;
+    std::vector<double> particleViewport;
+    for (const GLCall& call : trace.calls) {
+        if (call.name == "glBindFramebuffer")
+            target = GLuint(call.args[1]);
+        else if (call.name == "glUseProgram")
+            program = GLuint(call.args[0]);
+        else if (call.name == "glUniform2f" && program == particles->glName && GLint(call.args[0]) == viewport)
+            particleViewport = {call.args[1], call.args[2]};
+        else if (call.name == "glDrawArrays" && program == particles->glName)
+            particleTarget = target;
+    }
+    EXPECT_EQ(particleTarget, FramebufferRegistry::instance().find("SBuffer")->name);
+    EXPECT_EQ(particleViewport, (std::vector<double>{1.0 / (W / 2), 1.0 / (H / 2)}));
 }
 
 } // namespace
