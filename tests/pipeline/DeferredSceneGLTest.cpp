@@ -242,6 +242,38 @@ TEST_F(DeferredSceneGLTest, EveryCompositeReproducesTheLitPicture)
     }
 }
 
+TEST_F(DeferredSceneGLTest, CubeLightsDrawOnePointEachWithTheirOwnTextureMatrix)
+{
+    Ref<CubeLight> first(new CubeLight({1, 1, 1}, 1, 5));
+    first->transform.flags = TransformFlag::Translation;
+    first->transform.position = {-2, 2, 0};
+    Ref<CubeLight> second(new CubeLight({1, 1, 1}, 1, 5));
+    second->transform.flags = TransformFlag::Translation;
+    second->transform.position = {3, 2, 0};
+    Ref<TestScene> scene = makeScene({pointLight(0, 2, 0, 4), first, second});
+    ASSERT_TRUE(scene->init());
+    ASSERT_EQ(scene->lightStart[LightType::Cube], 1);
+
+    GLTrace trace;
+    frame(*scene);
+    const Ref<Program>& cube = scene->lightPrograms[LightType::Cube];
+    ASSERT_TRUE(cube);
+    const GLint textureMatrix = cube->matrixLocation(MatrixSlot::Texture);
+    GLuint program = 0;
+    std::vector<std::vector<double>> draws;
+    int matrices = 0;
+    for (const GLCall& call : trace.calls) {
+        if (call.name == "glUseProgram")
+            program = GLuint(call.args[0]);
+        else if (program == cube->glName && call.name == "glUniformMatrix4fv" && GLint(call.args[0]) == textureMatrix)
+            ++matrices;
+        else if (program == cube->glName && call.name == "glDrawArrays")
+            draws.push_back(call.args);
+    }
+    EXPECT_EQ(draws, (std::vector<std::vector<double>>{{GL_POINTS, 1, 1}, {GL_POINTS, 2, 1}}));
+    EXPECT_GE(matrices, 2) << "one texture matrix per cube light";
+}
+
 TEST_F(DeferredSceneGLTest, WithStreaksAndBlurOnlyTheStreaksRun)
 {
     Ref<TestScene> scene = makeScene({pointLight(0, 2, 0, 6)});
