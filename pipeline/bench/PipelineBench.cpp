@@ -4,7 +4,9 @@
 //
 // Passes are told apart by the framebuffer they draw into: every framebuffer bind
 // finishes the GPU's work first and books the time since the previous bind to the target
-// that was bound. The finishing adds a little; the frame time is measured without it.
+// that was bound ("ssao_ms" holds the down-sampling too, "post_ms" the glow engine);
+// rebuilding the light buffer's mipmaps is booked apart. The finishing adds a little;
+// the frame time is measured without it.
 #include "tests/pipeline/TestScene.h"
 
 #include "assets/ResourceRegistry.h"
@@ -56,16 +58,35 @@ std::map<std::string, double> passSeconds;
 GLuint currentTarget = 0;
 std::chrono::steady_clock::time_point since;
 decltype(GLDispatch::BindFramebuffer) realBind = nullptr;
+decltype(GLDispatch::GenerateMipmap) realMipmap = nullptr;
 
-void timedBind(GLenum target, GLuint name)
+// Finishes the GPU's work and books the time since the last booking.
+void book(const std::string& pass)
 {
     glFinish();
     const auto now = std::chrono::steady_clock::now();
-    passSeconds[passNames.count(currentTarget) ? passNames[currentTarget] : "other"] +=
-        std::chrono::duration<double>(now - since).count();
+    passSeconds[pass] += std::chrono::duration<double>(now - since).count();
     since = now;
+}
+
+std::string currentPass()
+{
+    return passNames.count(currentTarget) ? passNames[currentTarget] : "other";
+}
+
+void timedBind(GLenum target, GLuint name)
+{
+    book(currentPass());
     currentTarget = name;
     realBind(target, name);
+}
+
+// The light buffer's mipmaps are rebuilt while it is still bound: booked on their own.
+void timedMipmap(GLenum target)
+{
+    book(currentPass());
+    realMipmap(target);
+    book("mipmaps_ms");
 }
 
 Ref<TestScene> benchScene()
@@ -130,7 +151,9 @@ void BM_DeferredFrame(benchmark::State& state)
                  {name("LightStreaksBuffer"), "post_ms"}, {0, "composition_ms"}};
     passSeconds.clear();
     realBind = gl.BindFramebuffer;
+    realMipmap = gl.GenerateMipmap;
     gl.BindFramebuffer = timedBind;
+    gl.GenerateMipmap = timedMipmap;
     const int timedFrames = 10;
     for (int i = 0; i < timedFrames; ++i) {
         currentTarget = 0;
@@ -140,6 +163,7 @@ void BM_DeferredFrame(benchmark::State& state)
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     gl.BindFramebuffer = realBind;
+    gl.GenerateMipmap = realMipmap;
     for (const auto& [pass, seconds] : passSeconds)
         if (pass != "other")
             state.counters[pass] = seconds * 1000 / timedFrames;
