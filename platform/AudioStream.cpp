@@ -70,11 +70,16 @@ uint64_t AudioStream::position() const
     return positionFrame() * bytesPerFrame;
 }
 
+uint64_t AudioStream::handedEnd() const
+{
+    return handed.load().end() * bytesPerFrame;
+}
+
 uint64_t AudioStream::positionFrame() const
 {
     const Handed latest = handed.load();
     if (latest.at == 0)
-        return latest.frameAfter(std::numeric_limits<uint64_t>::max());
+        return latest.end();
     const int64_t elapsed = steadyNanoseconds() - latest.at;
     const uint64_t played = elapsed > 0 ? uint64_t(double(elapsed) * framesPerSecond * 1e-9) : 0;
     return latest.frameAfter(played);

@@ -37,6 +37,9 @@ public:
     // of the frames last handed to the device and stops at their end, so it moves smoothly
     // and never passes what was handed over. Safe to call while the mixer runs.
     uint64_t position() const;
+    // Just past the last frame handed to the device: where position() will have arrived
+    // once those frames have played.
+    uint64_t handedEnd() const;
     // Moves the play position (rounded down to a frame); false, and nothing changes, when
     // the position lies beyond the length.
     bool setPosition(uint64_t bytes);
@@ -80,6 +83,7 @@ private:
 
         void add(uint64_t start, uint64_t frames);
         uint64_t frameAfter(uint64_t playedFrames) const;
+        uint64_t end() const { return frameAfter(UINT64_MAX); }
     };
     struct Sync {
         uint32_t handle;

@@ -216,6 +216,7 @@ TEST(AudioStreamClock, PositionRunsOnFromTheHandedFramesAndStopsAtTheirEnd)
     const uint64_t played = stream.position() / AudioStream::bytesPerFrame - 1000;
     EXPECT_GE(played, 441u);
     EXPECT_LT(played, 2048u);
+    EXPECT_EQ(stream.handedEnd(), bytes(1000 + 2048));
     // Handed long ago: the position waits at the end of what was handed.
     stream.mixInto(mixed.data(), 2048, nowNanoseconds() - 1000000000);
     EXPECT_EQ(stream.position(), bytes(1000 + 2048 * 2));
