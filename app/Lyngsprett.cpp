@@ -16,6 +16,10 @@ bool nonNvidiaGpu = false;
 
 namespace {
 
+const char* const musicFile = "data/music/Haustdans-Tone_Smed.mp3";
+// How far ahead of the play position each frame makes sure the music is decoded.
+constexpr uint32_t bufferUpdateMilliseconds = 200;
+
 struct ScheduledPart {
     Ref<Part> (*make)();
     float start;
@@ -66,6 +70,19 @@ bool Lyngsprett::configure()
 
 bool Lyngsprett::onInit()
 {
+    soundDevice = new SoundDevice;
+    if (!soundDevice->open()) {
+        reportStartupFailure("cannot open the audio output");
+        return false;
+    }
+    std::string error;
+    song = Song::load(musicFile, *soundDevice, &error);
+    if (!song) {
+        reportStartupFailure("the music file \"%s\" %s", musicFile, error.c_str());
+        return false;
+    }
+    song->setTempo(showBeatRate);
+
     device = new Device;
     nonNvidiaGpu = glVendor().find("NVIDIA") == std::string::npos;
 
@@ -81,7 +98,7 @@ bool Lyngsprett::onInit()
         return false;
     }
 
-    clockStart = std::chrono::steady_clock::now();
+    song->play();
     loopStart = 0;
     loopEnd = 560;
     return true;
@@ -92,19 +109,16 @@ void Lyngsprett::onRelease()
     Timeline::destroyInstance();
     font.reset();
     device.reset();
-}
-
-float Lyngsprett::currentBeat() const
-{
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - clockStart;
-    return static_cast<float>(elapsed.count() * showBeatRate);
+    song.reset();
+    soundDevice.reset();
 }
 
 void Lyngsprett::onFrame()
 {
-    const float beat = currentBeat();
+    const float beat = song->update();
     const float advance = static_cast<float>(std::fabs(double(beat) - double(previousBeat)));
     previousBeat = beat;
+    soundDevice->update(bufferUpdateMilliseconds);
 
     glClearColor(0, 0, 0, 0);
     glClearDepth(1.0);
@@ -125,9 +139,37 @@ void Lyngsprett::onFrame()
         requestQuit();
 }
 
-void Lyngsprett::onKeyDown(int32_t, int32_t)
+void Lyngsprett::onKeyDown(int32_t key, int32_t repeat)
 {
-    // Seeking, pausing and looping act on the music; without it there is nothing to move.
+    if (!song)
+        return;
+    const float base = seekBase(song->update());
+    switch (key) {
+    case KeyCode::Space: song->togglePause(); break;
+    case '1': loopStart = std::floor(song->update()); break;
+    case '2': loopEnd = std::floor(song->update()); break;
+    case 'L':
+    case 'l': {
+        const LoopRange loop = orderedLoop({loopStart, loopEnd});
+        loopStart = loop.start;
+        loopEnd = loop.end;
+        song->setLoop(loopStart, loopEnd);
+        break;
+    }
+    case 'R':
+    case 'r': {
+        // Widens the loop past the end of the music and plays on from where it was.
+        const float current = song->update();
+        loopStart = 0;
+        loopEnd = 632;
+        song->setLoop(loopStart, loopEnd);
+        song->seek(current);
+        break;
+    }
+    default:
+        if (const std::optional<float> target = seekTarget(key, base, repeat))
+            song->seek(*target);
+    }
 }
 
 void Lyngsprett::onKeyUp(int32_t key, int32_t)

@@ -10,8 +10,8 @@
 #include "render/Device.h"
 #include "scene/Object.h"
 #include "timeline/Part.h"
-
-#include <chrono>
+#include "timeline/Song.h"
+#include "timeline/SoundDevice.h"
 
 class Lyngsprett : public ApplicationAdapter {
 public:
@@ -24,10 +24,12 @@ public:
     void onResize(int32_t width, int32_t height) override;
 
 private:
-    float currentBeat() const;
-
-    RenderContext device;
+    // Declared in the reverse of the order in which they die: the render device, the song,
+    // the sound output, then the font.
     Ref<Font> font; // the read-out ("f")
+    Ref<SoundDevice> soundDevice;
+    Ref<Song> song;
+    RenderContext device;
     bool showInfo = false;
     int32_t width = 1024;
     int32_t height = 768;
@@ -36,8 +38,6 @@ private:
 
     float previousBeat = 0;
     FpsRing fps;
-    // Until the music plays, the show runs on a monotonic clock at the music's tempo.
-    std::chrono::steady_clock::time_point clockStart;
 };
 
 // True when the GL vendor is not NVIDIA; scenes then leave out their shadow lights.

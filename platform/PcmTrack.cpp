@@ -65,12 +65,12 @@ std::unique_ptr<PcmTrack> PcmTrack::decodeFile(const std::string& path, std::str
 {
     static const bool libraryReady = mpg123_init() == MPG123_OK;
     if (!libraryReady) {
-        error = "the MP3 decoder cannot start";
+        error = "cannot be decoded: the MP3 decoder does not start";
         return nullptr;
     }
     DecoderHandle handle(mpg123_new(nullptr, nullptr));
     if (!handle) {
-        error = "the MP3 decoder cannot start";
+        error = "cannot be decoded: the MP3 decoder does not start";
         return nullptr;
     }
     const int64_t length = openDecoder(handle.get(), path, error);

@@ -1,0 +1,128 @@
+// The show on its music clock, in a headless window with SDL's dummy audio driver: it ends
+// after the last beat, the authoring keys pause and loop it, and a missing music file stops
+// the start-up with a message that names it.
+#include "app/Lyngsprett.h"
+#include "platform/KeyCodes.h"
+#include "platform/StartupFailure.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct KeyPress {
+    double atSeconds;
+    int32_t key;
+    int32_t repeat = 1;
+};
+
+// The show without its setup dialog, pressing keys at given times after its first frame.
+class ScriptedShow : public Lyngsprett {
+public:
+    explicit ScriptedShow(std::vector<KeyPress> script) : script(std::move(script)) {}
+
+    bool configure() override
+    {
+        settings.title = "show test";
+        settings.width = 320;
+        settings.height = 200;
+        settings.fullscreen = false;
+        return true;
+    }
+
+    void onFrame() override
+    {
+        Lyngsprett::onFrame();
+        if (frames++ == 0)
+            start = Clock::now();
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        while (next < script.size() && seconds >= script[next].atSeconds) {
+            const KeyPress& press = script[next++];
+            if (press.key == KeyCode::Escape)
+                onKeyUp(press.key, press.repeat);
+            else
+                onKeyDown(press.key, press.repeat);
+        }
+        if (seconds > 20) { // a show that never ends fails the test, not the suite
+            timedOut = true;
+            requestQuit();
+        }
+    }
+
+    std::vector<KeyPress> script;
+    size_t next = 0;
+    int frames = 0;
+    Clock::time_point start;
+    double seconds = 0;
+    bool timedOut = false;
+};
+
+// Runs the show from the build folder, where the data folder is.
+class Show : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(chdir(SHOW_BUILD_DIR), 0); }
+};
+
+} // namespace
+
+TEST_F(Show, EndsAfterTheLastBeatOfTheMusic)
+{
+    // Two beats before the end: about 0.86 s of music remain.
+    ScriptedShow show({{0, KeyCode::PageUp, 558}});
+    EXPECT_TRUE(show.run());
+    EXPECT_FALSE(show.timedOut);
+    EXPECT_GT(show.seconds, 0.7);
+    EXPECT_LT(show.seconds, 5.0);
+}
+
+TEST_F(Show, SpacePausesTheShowAndResumesIt)
+{
+    ScriptedShow show({
+        {0, KeyCode::PageUp, 558},
+        {0.1, KeyCode::Space}, // right after a seek this plays on from the seek target
+        {0.2, KeyCode::Space}, // the pause
+        {1.5, KeyCode::Space}, // resumes
+    });
+    EXPECT_TRUE(show.run());
+    EXPECT_FALSE(show.timedOut);
+    EXPECT_GT(show.seconds, 2.0);
+}
+
+TEST_F(Show, ALoopMarkedWithTheKeysKeepsTheShowRunning)
+{
+    // Marks a loop end first and its start three beats earlier, loops it, and leaves with
+    // Escape after several rounds; without the loop the show would end after three seconds.
+    ScriptedShow show({
+        {0, KeyCode::PageUp, 556},
+        {0.05, '2'},
+        {0.1, KeyCode::PageDown, 3},
+        {0.15, '1'},
+        {0.2, 'L'},
+        {4.0, KeyCode::Escape},
+    });
+    EXPECT_TRUE(show.run());
+    EXPECT_FALSE(show.timedOut);
+    EXPECT_GE(show.seconds, 4.0);
+}
+
+TEST(ShowStartup, AMissingMusicFileIsNamed)
+{
+    const std::string empty = testing::TempDir() + "no-data";
+    mkdir(empty.c_str(), 0755);
+    ASSERT_EQ(chdir(empty.c_str()), 0);
+    ScriptedShow show({});
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(show.run());
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("data/music/Haustdans-Tone_Smed.mp3"), std::string::npos) << message;
+    EXPECT_TRUE(startupFailed());
+    EXPECT_EQ(show.frames, 0);
+}
