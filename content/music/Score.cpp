@@ -672,7 +672,7 @@ void composeDavov(std::vector<NoteEvent>& events)
     c.pattern(96, 12, DavovHat, "xoxoXoxoxoxoXoxo", 0.95f);
     c.bassLine(96, dropChords, 12, DavovBass, "..R.r.R...R.rOR.", 1, 1);
     c.stabs(96, dropChords, 12, DavovChords, "x..x..x...x..x..", 0.45, 0.85f);
-    c.melody(96, 0.5, DavovLead, tune, 1, 12);
+    c.melody(96, 0.5, DavovLead, tune, 1);
     c.melody(128, 0.5, DavovLead, "A5 - C6 - E6 - D6 C6 | A5 - - - - - G5 A5 | G5 - C6 - E6 - G6 - | F6 E6 D6 - B5 - D6 - |", 1);
     c.arpeggio(96, dropChords, 4, 48, DavovArp, "0123123023013012", 0.6f, 0.9f, 12);
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,32 @@ public:
     bool timedOut = false;
 };
 
-// Runs the show from the build folder, where the data folder is.
+// Runs the show in a folder of its own whose data folder holds what the build wrote there.
+// A build without the read-out font yet gets a stand-in monospaced font.
 class Show : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(chdir(SHOW_BUILD_DIR), 0); }
+    void SetUp() override
+    {
+        const std::string root = testing::TempDir() + "show-" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string data = root + "/data";
+        mkdir(root.c_str(), 0755);
+        mkdir(data.c_str(), 0755);
+        const std::string built = std::string(SHOW_BUILD_DIR) + "/data";
+        for (const auto& entry : std::filesystem::directory_iterator(built))
+            link(entry.path().string(), data + "/" + entry.path().filename().string());
+        if (!std::filesystem::exists(data + "/fonts/consola.ttf")) {
+            mkdir((data + "/fonts").c_str(), 0755);
+            link("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", data + "/fonts/consola.ttf");
+        }
+        ASSERT_EQ(chdir(root.c_str()), 0);
+    }
+
+private:
+    static void link(const std::string& target, const std::string& name)
+    {
+        std::error_code ignored;
+        std::filesystem::create_symlink(target, name, ignored);
+    }
 };
 
 } // namespace
