@@ -1,6 +1,9 @@
 #include "effects/PaperSpline.h"
 
 #include "effects/VectorMath.h"
+#include "render/GL.h"
+
+#include <numeric>
 
 namespace {
 
@@ -105,4 +108,62 @@ std::vector<RibbonVertex> PaperSpline::buildRibbon(float tEnd, PaperSplineFuncto
         previous = p;
     }
     return strip;
+}
+
+namespace {
+
+template <class Index>
+std::vector<Index> stripIndices(int32_t count)
+{
+    std::vector<Index> indices(static_cast<size_t>(count));
+    std::iota(indices.begin(), indices.end(), Index(0));
+    return indices;
+}
+
+template <class Buffer>
+Ref<Buffer> staticBuffer(Buffer* buffer, size_t bytes, const void* data)
+{
+    Ref<Buffer> result(buffer);
+    result->create();
+    result->bind();
+    result->setData(BufferUsage::StaticDraw, static_cast<ptrdiff_t>(bytes), data);
+    result->unbind();
+    return result;
+}
+
+} // namespace
+
+Ref<Mesh> PaperSpline::buildMesh(float tEnd, PaperSplineFunctor& f, float tStart, int32_t n)
+{
+    std::vector<RibbonVertex> strip = buildRibbon(tEnd, f, tStart, n);
+    if (strip.empty())
+        return {};
+    const int32_t count = static_cast<int32_t>(strip.size());
+
+    VertexBuffer* vertices = new VertexBuffer;
+    vertices->stride = sizeof(RibbonVertex);
+    vertices->addAttribute(0, VertexSemantic::Position, 3);
+    vertices->addAttribute(12, VertexSemantic::Normal, 3);
+    vertices->addAttribute(24, VertexSemantic::TexCoord, 2);
+
+    IndexBuffer* indices = new IndexBuffer;
+    Ref<Mesh> mesh(new Mesh);
+    mesh->vertexBuffer = staticBuffer(vertices, strip.size() * sizeof(RibbonVertex), strip.data());
+    if (count <= 65535) {
+        indices->elementSize = 2;
+        mesh->indexBuffer = staticBuffer(indices, strip.size() * 2, stripIndices<uint16_t>(count).data());
+    } else {
+        indices->elementSize = 4;
+        mesh->indexBuffer = staticBuffer(indices, strip.size() * 4, stripIndices<uint32_t>(count).data());
+    }
+
+    MeshBin bin;
+    bin.firstIndex = 0;
+    bin.reserved = count;
+    bin.indexCount = count;
+    bin.minVertex = 0;
+    bin.maxVertex = count;
+    bin.primitive = GL_TRIANGLE_STRIP;
+    mesh->bins.push_back(bin);
+    return mesh;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "anim/Envelope.h"
+#include "assets/Mesh.h"
 #include "scene/Matrix.h"
 #include "scene/Object.h"
 
@@ -64,4 +65,8 @@ public:
     // tStart + j * (tEnd - tStart) / n, j = 0 ... n - 1. Empty when
     // (int)(n * (tEnd - tStart)) < 2 or n is not positive.
     static std::vector<RibbonVertex> buildRibbon(float tEnd, PaperSplineFunctor& f, float tStart, int32_t n);
+    // The ribbon as a static mesh: its vertices, the indices 0 ... 2n - 1 (16-bit when
+    // they fit) and one triangle-strip bin. Empty, with no GL object made, when
+    // buildRibbon gives nothing.
+    static Ref<Mesh> buildMesh(float tEnd, PaperSplineFunctor& f, float tStart, int32_t n);
 };

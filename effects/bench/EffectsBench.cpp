@@ -4,16 +4,27 @@
 //   operator;
 // - rebuilding the heaviest worms of the show into memory (24 sides at 9 rings per beat
 //   and 12 sides at 36 rings per beat, both over 100 beats, sampling three envelopes).
-//   Goal: under 1 ms.
+//   Goal: under 1 ms;
+// - a particle cloud at the show's capacity: spawning from a full capture, and one
+//   update step (no goal; reported for llvmpipe).
 #include "anim/Envelope.h"
+#include "assets/ResourceRegistry.h"
+#include "effects/ParticleCloud.h"
 #include "effects/Particles.h"
 #include "effects/Random.h"
 #include "effects/VectorMath.h"
 #include "effects/WormGeometry.h"
+#include "platform/GLCapabilities.h"
+#include "render/GL.h"
+#include "tests/effects/CloudPrograms.h"
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -129,6 +140,138 @@ void BM_WormRebuild(benchmark::State& state)
 }
 BENCHMARK(BM_WormRebuild)->Args({24, 9})->Args({12, 36})->Unit(benchmark::kMicrosecond);
 
+// Particle clouds at the show's capacity (768 x 512 = 393,216) on whatever GL the
+// offscreen driver gives (llvmpipe on the machines here): a full capture turned into
+// particles, and one update pass over all of them, each waited for through the count.
+struct CloudBench {
+    CloudBench()
+    {
+        device = new Device;
+        target = new Framebuffer;
+        target->width = 768;
+        target->height = 512;
+        Ref<Texture2D> positions(new Texture2D);
+        positions->create(768, 512, TextureFormat::RGBA32F);
+        Ref<RenderBuffer> depth(new RenderBuffer);
+        depth->create(768, 512, TextureFormat::Depth24);
+        target->attach(0, positions);
+        target->attach(4, depth);
+        target->build();
+
+        using namespace cloudPrograms;
+        ProgramRegistry::instance().add("copy_tex_to_vbo", program(copyVertex, "", keepCovered, true));
+        capture = program(captureVertex, captureFragment, "", false);
+        update = program(updateVertex, "", keepCovered, true);
+        cloud = new ParticleCloud;
+        cloud->init(target, positions, nullptr);
+
+        quad = new VertexBuffer;
+        quad->stride = 12;
+        quad->addAttribute(0, VertexSemantic::Position, 3);
+        const float corners[] = {-1, -1, 0.5f, 1, -1, 0.5f, -1, 1, 0.5f, 1, 1, 0.5f};
+        quad->create();
+        quad->bind();
+        quad->setData(BufferUsage::StaticDraw, sizeof corners, corners);
+        quad->unbind();
+    }
+    ~CloudBench()
+    {
+        device->reset();
+        device->bindWindowFramebuffer(64, 64);
+        ProgramRegistry::destroyInstance();
+    }
+
+    static Ref<Program> program(const char* vertex, const char* fragment, const char* geometry, bool feedback)
+    {
+        auto stage = [](ShaderType type, const char* body) {
+            Ref<Shader> shader(new Shader(type));
+            shader->source = std::string("#version 330 core\n") + body;
+            return shader;
+        };
+        Ref<Program> p(new Program);
+        p->vertexShader = stage(ShaderType::Vertex, vertex);
+        if (*fragment)
+            p->fragmentShader = stage(ShaderType::Fragment, fragment);
+        if (*geometry)
+            p->geometryShader = stage(ShaderType::Geometry, geometry);
+        const char* varyings[] = {"gl_Position"};
+        feedback ? p->link(1, varyings, Program::Separate) : p->link();
+        return p;
+    }
+
+    int32_t spawn()
+    {
+        cloud->beginCapture(device);
+        device->useProgram(capture);
+        device->bindVertexBuffer(quad);
+        gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        cloud->spawnFromCapture(64, 64);
+        return cloud->liveCount();
+    }
+
+    Ref<Device> device;
+    Ref<Framebuffer> target;
+    Ref<Program> capture, update;
+    Ref<ParticleCloud> cloud;
+    Ref<VertexBuffer> quad;
+};
+
+CloudBench* cloudBench = nullptr;
+
+void BM_CloudSpawn(benchmark::State& state)
+{
+    if (!cloudBench) {
+        state.SkipWithError("no GL 3.3 context");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cloudBench->spawn());
+    state.counters["particles"] = cloudBench->cloud->liveCount();
+}
+BENCHMARK(BM_CloudSpawn)->Unit(benchmark::kMillisecond);
+
+void BM_CloudStep(benchmark::State& state)
+{
+    if (!cloudBench) {
+        state.SkipWithError("no GL 3.3 context");
+        return;
+    }
+    cloudBench->spawn();
+    for (auto _ : state) {
+        cloudBench->cloud->step(cloudBench->update, 1.0f / 60.0f, {0, 0.1f, 0});
+        benchmark::DoNotOptimize(cloudBench->cloud->liveCount());
+    }
+    state.counters["particles"] = cloudBench->cloud->liveCount();
+}
+BENCHMARK(BM_CloudStep)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+// The CPU benchmarks always run; the cloud ones need a GL 3.3 context from SDL's
+// offscreen driver and are skipped without one.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* window = SDL_CreateWindow("effects bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    std::string error;
+    if (context && loadGLEntryPoints(error))
+        cloudBench = new CloudBench;
+    else
+        std::fprintf(stderr, "effects_bench: no GL 3.3 context (%s %s); the cloud benchmarks are skipped\n",
+                     SDL_GetError(), error.c_str());
+    benchmark::RunSpecifiedBenchmarks();
+    delete cloudBench;
+    benchmark::Shutdown();
+    if (context)
+        SDL_GL_DeleteContext(context);
+    if (window)
+        SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

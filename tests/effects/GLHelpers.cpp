@@ -1,0 +1,59 @@
+#include "GLHelpers.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+Ref<Shader> shader(ShaderType type, const std::string& body)
+{
+    Ref<Shader> s(new Shader(type));
+    s->source = "#version 330 core\n" + body;
+    return s;
+}
+
+} // namespace
+
+Ref<Program> linkedProgram(const std::string& vertex, const std::string& fragment, const std::string& geometry,
+                           bool feedback)
+{
+    Ref<Program> p(new Program);
+    p->vertexShader = shader(ShaderType::Vertex, vertex);
+    if (!fragment.empty())
+        p->fragmentShader = shader(ShaderType::Fragment, fragment);
+    if (!geometry.empty())
+        p->geometryShader = shader(ShaderType::Geometry, geometry);
+    const char* varyings[] = {"gl_Position"};
+    bool linked = feedback ? p->link(1, varyings, Program::Separate) : p->link();
+    EXPECT_TRUE(linked) << vertex;
+    return p;
+}
+
+std::vector<uint8_t> bufferBytes(const BufferObject& buffer)
+{
+    // Read through the copy-read target so no vertex array's element binding changes.
+    glBindBuffer(GL_COPY_READ_BUFFER, buffer.name);
+    GLint size = 0;
+    glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &size);
+    std::vector<uint8_t> data(static_cast<size_t>(size));
+    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, size, data.data());
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+    return data;
+}
+
+std::vector<float> bufferFloats(const BufferObject& buffer)
+{
+    std::vector<uint8_t> bytes = bufferBytes(buffer);
+    std::vector<float> floats(bytes.size() / sizeof(float));
+    std::memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
+    return floats;
+}
+
+Ref<Program> pointProgram(const char* positionType)
+{
+    std::string vertex = std::string("in ") + positionType +
+                         " POSITION;\nvoid main() { gl_Position = vec4(POSITION.xyz, 1.0); gl_PointSize = 1.0; }\n";
+    return linkedProgram(vertex, "out vec4 colour; void main() { colour = vec4(1.0); }\n");
+}
