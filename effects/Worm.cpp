@@ -1,6 +1,7 @@
 #include "effects/Worm.h"
 
 #include "render/GL.h"
+#include "scene/Model.h"
 
 #include <algorithm>
 #include <utility>
@@ -87,12 +88,9 @@ void Worm::draw(const Ref<Device>& device) const
     const Ref<Mesh>& mesh = meshes[currentMesh];
     if (!mesh || mesh->bins[0].indexCount == 0)
         return;
-    const MeshBin& bin = mesh->bins[0];
     device->bindVertexBuffer(mesh->vertexBuffer);
     device->bindIndexBuffer(mesh->indexBuffer);
-    gl.DrawRangeElements(static_cast<GLenum>(bin.primitive), static_cast<GLuint>(bin.minVertex),
-                         static_cast<GLuint>(bin.maxVertex), bin.indexCount, device->indexType(),
-                         reinterpret_cast<const void*>(static_cast<intptr_t>(bin.firstIndex) * device->indexSize()));
+    drawIndexedBin(mesh->bins[0], *device);
 }
 
 Vec3 WormModel::EnvelopeFunctor::evaluate(float time, float& thickness)

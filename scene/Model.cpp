@@ -4,17 +4,13 @@
 
 #include <cstdint>
 
-namespace {
-
 // The bin's range of the bound index buffer; the offset is in bytes of the bound type.
-void drawIndexed(const MeshBin& bin, const Device& device)
+void drawIndexedBin(const MeshBin& bin, const Device& device)
 {
     const uintptr_t offset = uintptr_t(uint32_t(bin.firstIndex)) * uintptr_t(device.indexSize());
     gl.DrawRangeElements(GLenum(bin.primitive), GLuint(bin.minVertex), GLuint(bin.maxVertex), bin.indexCount,
                          device.indexType(), reinterpret_cast<const void*>(offset));
 }
-
-} // namespace
 
 void Model::apply(StateSet& set)
 {
@@ -24,7 +20,7 @@ void Model::apply(StateSet& set)
 
 void SubModel::draw(const Ref<Device>& device, float)
 {
-    drawIndexed(bin, *device);
+    drawIndexedBin(bin, *device);
 }
 
 void SimpleModel::draw(const Ref<Device>& device, float)
@@ -34,7 +30,7 @@ void SimpleModel::draw(const Ref<Device>& device, float)
         device->bindIndexBuffer(mesh->indexBuffer);
     for (const MeshBin& bin : mesh->bins) {
         if (indexed)
-            drawIndexed(bin, *device);
+            drawIndexedBin(bin, *device);
         else
             gl.DrawArrays(GLenum(bin.primitive), bin.firstIndex, bin.indexCount);
     }

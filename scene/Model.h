@@ -9,6 +9,10 @@
 #include "render/State.h"
 #include "scene/Drawable.h"
 
+// One ranged indexed draw of a bin from the buffers bound on the device, with its index
+// type and size. Everything that draws part of a mesh (models, worms) draws through it.
+void drawIndexedBin(const MeshBin& bin, const Device& device);
+
 // Binds the mesh's vertex and index buffers on the way in; leaves them bound on the way
 // out. Pushes nothing onto the state set.
 class Model : public State {
