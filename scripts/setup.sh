@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libmpg123-dev libmp3lame-dev
   libpng-dev libjpeg-dev libfreetype-dev
-  libgtk-3-dev fonts-dancingscript
+  libgtk-3-dev fonts-dancingscript fonts-blankenburg libsquish-dev
   xvfb xauth fonts-dejavu-core ffmpeg
 )
 

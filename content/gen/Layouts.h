@@ -1,0 +1,28 @@
+// Layouts shared by the texture and the scene generators, so a mesh part and the picture
+// it shows agree on where things are.
+#pragma once
+
+namespace layout {
+
+// intro_text.png: ten words in a 2 x 5 grid of cells; a text piece of the intro mesh is
+// cut around one cell and mapped onto it.
+constexpr int introWords = 10;
+constexpr const char* introWord[introWords] = {"Tindesol", "af 1923", "viser", "Lyngsprett", "paa",
+                                               "Vinterleir", "2010", "Haustdans", "av", "Tone Smed"};
+constexpr int introTextWidth = 1024, introTextHeight = 512;
+// Cell of word i in texture coordinates (u0, v0, u1, v1), v up as GL reads the file.
+inline void introCell(int i, float out[4])
+{
+    const int col = i % 2, row = i / 2;
+    out[0] = float(col) * 0.5f;
+    out[2] = out[0] + 0.5f;
+    out[3] = 1.0f - float(row) * 0.2f;
+    out[1] = out[3] - 0.2f;
+}
+
+// The painted rose of rosemaling_river.png and the shape in rosemaling_river-height.png,
+// in the height image's 640 x 480 pixels (y down).
+constexpr int roseImageWidth = 640, roseImageHeight = 480;
+constexpr float roseCentreX = 320.0f, roseCentreY = 200.0f, roseRadius = 92.0f;
+
+} // namespace layout
