@@ -2,6 +2,8 @@
 
 #include "content/gen/ImageFiles.h"
 
+#include "assets/DDSImage.h"
+
 #include <squish.h>
 
 #include <cstdint>
@@ -10,8 +12,6 @@
 
 namespace {
 
-constexpr uint32_t capsTexture = 0x1000, capsMipmap = 0x400000, capsComplex = 0x8;
-constexpr uint32_t caps2Cube = 0x200, caps2AllFaces = 0xFC00;
 
 int squishFlags(DdsFormat f)
 {
@@ -24,22 +24,6 @@ int squishFlags(DdsFormat f)
     case DdsFormat::Dxt5: return squish::kDxt5 | fit;
     }
     return squish::kDxt1 | fit;
-}
-
-const char* fourCC(DdsFormat f)
-{
-    switch (f) {
-    case DdsFormat::Dxt1: return "DXT1";
-    case DdsFormat::Dxt3: return "DXT3";
-    case DdsFormat::Dxt5: return "DXT5";
-    }
-    return "DXT1";
-}
-
-void put32(std::vector<uint8_t>& out, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + size_t(i)] = uint8_t(v >> (8 * i));
 }
 
 int levelCount(int w, int h)
@@ -74,35 +58,28 @@ void appendLevel(std::vector<uint8_t>& out, const Image& level, int flags)
 bool write(const std::string& path, const std::vector<const Image*>& faces, DdsFormat format, bool cube)
 {
     const Image& first = *faces[0];
-    const int w = first.width(), h = first.height();
-    const int levels = levelCount(w, h);
+    const int levels = levelCount(first.width(), first.height());
     const int flags = squishFlags(format);
-
-    std::vector<uint8_t> out(128, 0);
-    std::memcpy(out.data(), "DDS ", 4);
-    put32(out, 4, 124);
-    put32(out, 8, 0x1 | 0x2 | 0x4 | 0x1000 | 0x20000 | 0x80000);
-    put32(out, 12, uint32_t(h));
-    put32(out, 16, uint32_t(w));
-    put32(out, 20, uint32_t(squish::GetStorageRequirements(w, h, flags)));
-    put32(out, 28, uint32_t(levels));
-    put32(out, 76, 32);
-    put32(out, 80, 0x4);
-    std::memcpy(out.data() + 84, fourCC(format), 4);
-    put32(out, 108, capsTexture | capsMipmap | capsComplex);
-    put32(out, 112, cube ? caps2Cube | caps2AllFaces : 0);
-
+    std::vector<uint8_t> data;
     for (const Image* face : faces) {
         Image level = *face;
         for (int i = 0; i < levels; ++i) {
-            appendLevel(out, level, flags);
+            appendLevel(data, level, flags);
             if (i + 1 < levels)
                 level = level.halved();
         }
     }
-
+    DDSImage dds;
+    dds.format = format == DdsFormat::Dxt1 ? DDSFormat::DXT1 : format == DdsFormat::Dxt3 ? DDSFormat::DXT3 : DDSFormat::DXT5;
+    dds.width = uint32_t(first.width());
+    dds.height = uint32_t(first.height());
+    dds.levels = uint32_t(levels);
+    dds.faceMask = cube ? 0x3Fu : 0u;
+    dds.data = data.data();
+    dds.dataSize = data.size();
+    const std::vector<uint8_t> file = writeDDS(dds);
     FILE* f = std::fopen(path.c_str(), "wb");
-    const bool ok = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    const bool ok = f && std::fwrite(file.data(), 1, file.size(), f) == file.size();
     if (f)
         std::fclose(f);
     if (!ok)

@@ -1,5 +1,7 @@
 #include "content/gen/Mesh.h"
 
+#include "assets/RawMesh.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -79,7 +81,9 @@ void MeshBuilder::lathe(const Placement& at, const std::vector<Vec2>& profile, i
         for (int s = 0; s <= sides; ++s) {
             const float a = 6.2831853f * float(s) / float(sides);
             const float c = std::cos(a), sn = std::sin(a);
-            const Vec2 p = profile[size_t(i)];
+            Vec2 p = profile[size_t(i)];
+            if (std::fabs(p.x) < 1e-4f)
+                p.x = 0.0f; // a pole: all its ring's vertices coincide, whatever sin(pi) rounds to
             const Vec3 pos{p.x * sn, p.y, p.x * c};
             const Vec3 n{pn[size_t(i)].x * sn, pn[size_t(i)].y, pn[size_t(i)].x * c};
             vertex(at.point(pos), at.normal(n), {uvScale.x * float(s) / float(sides), uvScale.y * float(i) / float(rows - 1)});
@@ -164,12 +168,10 @@ std::vector<int> earClip(const std::vector<Vec2>& poly)
 
 } // namespace
 
-void MeshBuilder::slab(const Placement& at, const std::vector<Vec2>& outlineIn, float thickness, const float uvRect[4])
+void MeshBuilder::slab(const Placement& at, const std::vector<Vec2>& outlineIn, float thickness, const float uvRect[4],
+                       const float uvTarget[4])
 {
-    // Work in (x, -z) so that counter-clockwise there is counter-clockwise seen from +y.
-    std::vector<Vec2> poly;
-    for (const Vec2& p : outlineIn)
-        poly.push_back({p.x, -p.y});
+    std::vector<Vec2> poly = outlineIn;
     float area = 0;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
         area += poly[j].x * poly[i].y - poly[i].x * poly[j].y;
@@ -177,7 +179,10 @@ void MeshBuilder::slab(const Placement& at, const std::vector<Vec2>& outlineIn, 
         std::reverse(poly.begin(), poly.end());
     const std::vector<int> tris = earClip(poly);
     auto uvOf = [&](Vec2 p) {
-        return Vec2{(p.x - uvRect[0]) / (uvRect[2] - uvRect[0]), (-p.y - uvRect[1]) / (uvRect[3] - uvRect[1])};
+        const float u = (p.x - uvRect[0]) / (uvRect[2] - uvRect[0]), v = (p.y - uvRect[1]) / (uvRect[3] - uvRect[1]);
+        if (!uvTarget)
+            return Vec2{u, v};
+        return Vec2{uvTarget[0] + u * (uvTarget[2] - uvTarget[0]), uvTarget[1] + v * (uvTarget[3] - uvTarget[1])};
     };
     const bool flip = at.mirrors();
     auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
@@ -219,7 +224,7 @@ void MeshBuilder::slab(const Placement& at, const std::vector<Vec2>& outlineIn, 
 }
 
 void MeshBuilder::grid(const Placement& at, float sx, float sz, int nx, int nz, const std::function<float(float, float)>& height,
-                       Vec2 uvSize)
+                       Vec2 uvSize, Vec2 uvOrigin)
 {
     const uint32_t base = uint32_t(verts.size());
     const float dx = sx / float(nx), dz = sz / float(nz);
@@ -229,7 +234,7 @@ void MeshBuilder::grid(const Placement& at, float sx, float sz, int nx, int nz, 
             const float hx = height(x + dx * 0.5f, z) - height(x - dx * 0.5f, z);
             const float hz = height(x, z + dz * 0.5f) - height(x, z - dz * 0.5f);
             const Vec3 n = normalize({-hx / dx, 1.0f, -hz / dz});
-            vertex(at.point({x, height(x, z), z}), at.normal(n), {x / uvSize.x, z / uvSize.y});
+            vertex(at.point({x, height(x, z), z}), at.normal(n), {uvOrigin.x + x / uvSize.x, uvOrigin.y + z / uvSize.y});
         }
     const uint32_t stride = uint32_t(nx + 1);
     for (int j = 0; j < nz; ++j)
@@ -305,63 +310,50 @@ void MeshBuilder::computeTangents()
     }
 }
 
-namespace {
-
-struct Writer {
-    std::vector<uint8_t> bytes;
-    void raw(const void* p, size_t n)
-    {
-        const uint8_t* b = static_cast<const uint8_t*>(p);
-        bytes.insert(bytes.end(), b, b + n);
-    }
-    void u16(uint16_t v) { raw(&v, 2); }
-    void u32(uint32_t v) { raw(&v, 4); }
-    void f32(float v) { raw(&v, 4); }
-    void tag(const char* t)
-    {
-        raw(t, 4);
-        u16(0x0101);
-    }
-};
-
-} // namespace
-
 bool MeshBuilder::write(const std::string& path)
 {
     static_assert(sizeof(float) == 4, "RMSH stores 32-bit floats");
     computeTangents();
-    Writer w;
-    w.tag("RMSH");
-    w.tag("VTXA");
-    w.u32(0x0F);
-    w.u32(uint32_t(verts.size()));
+    std::vector<uint8_t> vertexBytes;
+    auto put = [&](const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        vertexBytes.insert(vertexBytes.end(), b, b + n);
+    };
     for (const MeshVertex& v : verts) {
-        for (float f : {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z})
-            w.f32(f);
-        for (float f : v.tangent)
-            w.f32(f);
-        w.f32(v.uv.x);
-        w.f32(v.uv.y);
+        const float fields[12] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
+                                  v.tangent[0], v.tangent[1], v.tangent[2], v.tangent[3], v.uv.x,      v.uv.y};
+        put(fields, sizeof fields);
     }
-    const bool wide = verts.size() > 65535;
-    w.tag("IDX ");
-    w.u16(wide ? 4 : 2);
-    w.u32(uint32_t(idx.size()));
-    for (uint32_t i : idx)
-        if (wide)
-            w.u32(i);
-        else
-            w.u16(uint16_t(i));
-    w.tag("IBIN");
-    w.u32(uint32_t(bins.size()));
+    RawMesh raw;
+    raw.flags = 0x0F;
+    raw.vertexCount = uint32_t(verts.size());
+    raw.vertices = vertexBytes.data();
+    raw.indexSize = verts.size() > 65535 ? 4 : 2;
+    raw.indexCount = uint32_t(idx.size());
+    std::vector<uint8_t> indexBytes;
+    for (uint32_t i : idx) {
+        if (raw.indexSize == 4) {
+            const uint8_t* b = reinterpret_cast<const uint8_t*>(&i);
+            indexBytes.insert(indexBytes.end(), b, b + 4);
+        } else {
+            const uint16_t small = uint16_t(i);
+            const uint8_t* b = reinterpret_cast<const uint8_t*>(&small);
+            indexBytes.insert(indexBytes.end(), b, b + 2);
+        }
+    }
+    raw.indices = indexBytes.data();
     for (const MeshBinRange& b : bins) {
-        const int32_t fields[6] = {b.firstIndex, 0, b.indexCount, b.indexCount ? b.minVertex : 0, b.indexCount ? b.maxVertex : 0,
-                                   4 /* GL_TRIANGLES */};
-        for (int32_t f : fields)
-            w.u32(uint32_t(f));
+        MeshBin bin;
+        bin.firstIndex = b.firstIndex;
+        bin.indexCount = b.indexCount;
+        bin.minVertex = b.indexCount ? b.minVertex : 0;
+        bin.maxVertex = b.indexCount ? b.maxVertex : 0;
+        bin.primitive = 4; // GL_TRIANGLES
+        raw.bins.push_back(bin);
     }
+    const std::vector<uint8_t> file = writeRawMesh(raw);
     FILE* f = std::fopen(path.c_str(), "wb");
-    const bool ok = f && std::fwrite(w.bytes.data(), 1, w.bytes.size(), f) == w.bytes.size();
+    const bool ok = f && std::fwrite(file.data(), 1, file.size(), f) == file.size();
     if (f)
         std::fclose(f);
     if (!ok)

@@ -46,15 +46,18 @@ public:
     // Closed cylinder (with caps) standing on y = 0.
     void cylinder(const Placement& at, float radius, float height, int sides, Vec2 uvScale = {1, 1});
     void sphere(const Placement& at, float radius, int rings, int sides, Vec2 uvScale = {1, 1});
-    // A slab cut out along a simple outline in the xz plane (counter-clockwise seen from
-    // +y), from y = 0 to y = thickness. Top and bottom are mapped planar over `uvRect`
-    // (x0, z0, x1, z1 in outline coordinates to u 0..1, v 0..1); the rim takes u along
-    // the outline. The outline may be concave: the caps are ear-clipped.
-    void slab(const Placement& at, const std::vector<Vec2>& outline, float thickness, const float uvRect[4]);
+    // A slab cut out along a simple outline, from y = 0 to y = thickness. The outline is
+    // given in map coordinates, the ground seen from above: X = x, Y = -z, either
+    // winding. Top and bottom are mapped planar over `uvRect` (X0, Y0, X1, Y1 to u 0..1,
+    // v 0..1), so a picture reads upright from above; the rim takes u along the
+    // outline. The outline may be concave: the caps are ear-clipped.
+    // `uvTarget` (u0, v0, u1, v1) narrows the mapping to part of the picture.
+    void slab(const Placement& at, const std::vector<Vec2>& outline, float thickness, const float uvRect[4],
+              const float uvTarget[4] = nullptr);
     // Height-field grid over x in [-sx/2, sx/2], z in [-sz/2, sz/2] with height(x, z);
-    // uv = (x, z) / uvSize.
+    // uv = uvOrigin + (x, z) / uvSize.
     void grid(const Placement& at, float sx, float sz, int nx, int nz, const std::function<float(float, float)>& height,
-              Vec2 uvSize);
+              Vec2 uvSize, Vec2 uvOrigin = {});
     // Tube along a polyline, `sides` around, radius per point; uv v runs along the length.
     void tube(const std::vector<Vec3>& path, const std::vector<float>& radius, int sides, float vScale = 1.0f);
 

@@ -45,7 +45,7 @@ struct Placement {
     }
     bool mirrors() const { return dot(cross(ax, ay), az) < 0.0f; }
 
-    // this ∘ other: apply `other` first.
+    // `outer` after this: apply this placement first, then `outer`.
     Placement then(const Placement& outer) const
     {
         return {outer.vector(ax), outer.vector(ay), outer.vector(az), outer.point(t)};

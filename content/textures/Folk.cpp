@@ -206,7 +206,22 @@ bool introText(const std::string& dir, const Fonts& fonts)
         float cell[4];
         layout::introCell(i, cell);
         const float cx = (cell[0] + cell[2]) * 0.5f * w, cy = (1.0f - (cell[1] + cell[3]) * 0.5f) * h;
-        place(ink, block.coverage, cx, cy, (cell[2] - cell[0]) * w * 0.94f);
+        place(ink, block.coverage, cx, cy, (cell[2] - cell[0]) * w * 0.94f, (cell[3] - cell[1]) * h * 0.98f);
+    }
+    // The ornament rosette in its square below the words.
+    Image rosette(w, h, {0, 0, 0, 0});
+    {
+        const float* o = layout::introOrnament;
+        const Point c{(o[0] + o[2]) * 0.5f * w, (1.0f - (o[1] + o[3]) * 0.5f) * h};
+        const float r = (o[2] - o[0]) * w * 0.42f;
+        Random rnd("intro-ornament");
+        Palette p = telemarkRed();
+        p.light = hex(0xf4e7c5);
+        for (int k = 0; k < 8; ++k) {
+            const float a = float(k) * pi / 4.0f;
+            leaf(rosette, c, {c.x + std::cos(a) * r, c.y + std::sin(a) * r}, r * 0.45f, 0.3f, k % 2 ? p.accent : p.secondary, p.light, false);
+        }
+        rose(rosette, c, r * 0.45f, p, rnd, false);
     }
     Field edge = ink;
     edge.blur(3, 2, false);
@@ -218,7 +233,8 @@ bool introText(const std::string& dir, const Fonts& fonts)
             const Colour letter = mix(hex(0xf4e7c5), hex(0xe7c27a), warm * 0.4f);
             Colour out = mix(Colour{0.12f, 0.06f, 0.03f, e * 0.85f}, letter, c);
             out.a = std::max(e * 0.85f, c);
-            img.at(x, y) = out;
+            const Colour& r = rosette.at(x, y);
+            img.at(x, y) = r.a > 0.0f ? mix(out, {r.r, r.g, r.b, 1.0f}, r.a) : out;
         }
     return writePng(join(dir, "intro_text.png"), img, PngChannels::Rgba);
 }
@@ -238,7 +254,7 @@ bool roadSign(const std::string& dir, const Fonts& fonts)
         const TextBlock b = setText(fonts.sign, lines[i], 44, 2);
         if (!b.ok)
             return false;
-        place(ink, b.coverage, w * 0.55f, 52.0f + 72.0f * float(i), w * 0.72f);
+        place(ink, b.coverage, w * 0.55f, 52.0f + 72.0f * float(i), w * 0.72f, 70.0f);
     }
     for (int i = 0; i < 3; ++i) {
         const float y = 52.0f + 72.0f * float(i);

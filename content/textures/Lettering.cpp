@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -61,9 +62,9 @@ TextBlock setText(const std::string& fontPath, const std::string& text, int pixe
     return out;
 }
 
-void place(Field& target, const Field& block, float cx, float cy, float maxWidth)
+void place(Field& target, const Field& block, float cx, float cy, float maxWidth, float maxHeight)
 {
-    const float scale = std::min(1.0f, maxWidth / float(block.width()));
+    const float scale = std::min({1.0f, maxWidth / float(block.width()), maxHeight / float(block.height())});
     const float bw = float(block.width()) * scale, bh = float(block.height()) * scale;
     const int x0 = int(cx - bw * 0.5f), y0 = int(cy - bh * 0.5f);
     for (int y = 0; y < int(bh); ++y)

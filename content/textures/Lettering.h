@@ -15,6 +15,6 @@ struct TextBlock {
 // pixels on every side.
 TextBlock setText(const std::string& fontPath, const std::string& text, int pixelHeight, int pad);
 
-// Copies `block` into `target` centred on (cx, cy), scaled to fit `maxWidth` when wider,
+// Copies `block` into `target` centred on (cx, cy), scaled down to fit maxWidth x maxHeight,
 // keeping the larger coverage where they overlap.
-void place(Field& target, const Field& block, float cx, float cy, float maxWidth);
+void place(Field& target, const Field& block, float cx, float cy, float maxWidth, float maxHeight);

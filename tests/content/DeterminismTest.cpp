@@ -13,8 +13,8 @@ namespace {
 
 struct Step {
     const char* name;
-    std::string command; // run with the scratch folder appended where {} stands
-    const char* folder;  // data subfolder that the step's files are compared with
+    std::string command; // run with the scratch folder wherever {} stands
+    const char* folder;  // data subfolder the step's files are compared with; "" = by extension
 };
 
 // Names the step in test listings instead of dumping its bytes.
@@ -25,8 +25,9 @@ void PrintTo(const Step& step, std::ostream* os)
 
 std::string withFolder(std::string command, const std::string& folder)
 {
-    const size_t at = command.find("{}");
-    return command.replace(at, 2, folder);
+    for (size_t at = command.find("{}"); at != std::string::npos; at = command.find("{}", at + folder.size()))
+        command.replace(at, 2, folder);
+    return command;
 }
 
 class Determinism : public ::testing::TestWithParam<Step> {};
@@ -42,7 +43,9 @@ TEST_P(Determinism, RegeneratingGivesIdenticalFiles)
     for (const fs::directory_entry& e : fs::directory_iterator(scratch)) {
         SCOPED_TRACE(e.path().filename().string());
         const std::vector<uint8_t> fresh = readBytes(e.path().string());
-        const std::vector<uint8_t> built = readBytes(dataPath(std::string(step.folder) + "/" + e.path().filename().string()));
+        const std::string file = e.path().filename().string();
+        const std::string folder = *step.folder ? step.folder : (e.path().extension() == ".rmsh" ? "models" : "scenes");
+        const std::vector<uint8_t> built = readBytes(dataPath(folder + "/" + file));
         EXPECT_FALSE(fresh.empty());
         EXPECT_TRUE(fresh == built);
         ++compared;
@@ -59,12 +62,26 @@ std::string textureStep(const char* group)
     return c.replace(c.find("{group}"), 7, group);
 }
 
+std::string sceneStep(const char* group)
+{
+    return std::string(MAKE_SCENES) + " " + group + " {} {}";
+}
+
 INSTANTIATE_TEST_SUITE_P(Textures, Determinism,
                          ::testing::Values(Step{"materials", textureStep("materials"), "textures"},
                                            Step{"folk", textureStep("folk"), "textures"},
                                            Step{"figures", textureStep("figures"), "textures"},
                                            Step{"effects", textureStep("effects"), "textures"},
                                            Step{"cubes", textureStep("cubes"), "textures"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Meshes and scene files land in one scratch folder; each is compared with its own
+// data subfolder by extension.
+INSTANTIATE_TEST_SUITE_P(Scenes, Determinism,
+                         ::testing::Values(Step{"intro", sceneStep("intro"), ""}, Step{"rudu", sceneStep("rudu"), ""},
+                                           Step{"rirazo", sceneStep("rirazo"), ""}, Step{"viroduverer", sceneStep("viroduverer"), ""},
+                                           Step{"diruv", sceneStep("diruv"), ""}, Step{"davov", sceneStep("davov"), ""},
+                                           Step{"sky", sceneStep("sky"), ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,118 @@
+// Davov: ruins in the snow. davovA-1.rmsh: gargoyle heads (bins 0-3), face ruins (4-8),
+// spare (9), the two floor quads (10, 11; 5 x 5 around the origin), snow ground (12-14),
+// walls (15-25), white figures (26-29), benches (30-31). Parts sit around the origin of
+// their bins; the items place them. davov.lws: items 0-8 carry the heads and ruins, 9 is
+// spare, 10-23 ground and walls, 24-28 tube paths, 29-32 figures, 33-34 benches, point
+// lights 35-39, camera 40.
+#include "content/scenes/Scenes.h"
+#include "content/scenes/Shapes.h"
+
+#include "content/gen/Random.h"
+
+#include <cmath>
+
+namespace {
+constexpr float pi = 3.14159265f;
+const char* const meshFile = "davovA-1.lwo";
+
+// An item that rises out of the ground at `appear` and stays.
+LwsItem standing(int layer, Vec3 at, float heading, float appear)
+{
+    LwsItem it = objectLayer(meshFile, layer);
+    it.still(at, {heading, 0, 0});
+    it.channel(PosY).keys = {{at.y - 12.0f, appear, TCB}, {at.y, appear + 6.0f, TCB}};
+    return it;
+}
+} // namespace
+
+bool buildDavov(const std::string& models, const std::string& scenes)
+{
+    Random rnd("davov");
+    MeshBuilder mesh;
+    for (int b = 0; b < 4; ++b) { // heads on pedestals, 10 high so echoes stack
+        mesh.beginBin();
+        mesh.box(Placement::translate({0, 2.0f, 0}), {3.0f, 4.0f, 3.0f});
+        card(mesh, Placement::translate({0, 4.0f, 1.55f}), 5.0f, 6.0f);
+        mesh.box(Placement::translate({0, 7.0f, 0}), {3.6f, 6.0f, 3.0f});
+    }
+    for (int b = 4; b < 9; ++b) { // face ruins: broken slabs standing up
+        mesh.beginBin();
+        card(mesh, Placement{}, 7.0f, 8.0f);
+        mesh.box(Placement::translate({0, 0.3f, -0.3f}), {7.4f, 0.6f, 0.5f});
+    }
+    mesh.beginBin(); // 9 spare
+    mesh.box(Placement::translate({0, 0.5f, 0}), {1.0f, 1.0f, 1.0f});
+    mesh.beginBin(); // 10: square quad
+    mesh.grid(Placement{}, 4.8f, 4.8f, 1, 1, [](float, float) { return 0.0f; }, {4.8f, 4.8f}, {0.5f, 0.5f});
+    mesh.beginBin(); // 11: quad with a raised rim
+    mesh.grid(Placement{}, 4.8f, 4.8f, 4, 4, [](float x, float z) { return 0.15f * (std::fabs(x) > 1.8f || std::fabs(z) > 1.8f ? 1.0f : 0.0f); },
+              {4.8f, 4.8f}, {0.5f, 0.5f});
+    for (int b = 12; b < 15; ++b) { // snow ground patches
+        mesh.beginBin();
+        mesh.grid(Placement{}, 60.0f, 60.0f, 30, 30, [b](float x, float z) { return 0.6f * std::sin(x * 0.2f + float(b)) * std::sin(z * 0.17f); }, {8.0f, 8.0f});
+    }
+    for (int b = 15; b < 26; ++b) { // walls
+        mesh.beginBin();
+        mesh.box(Placement::translate({0, 3.0f, 0}), {8.0f, 6.0f, 1.0f}, {2.0f, 1.5f});
+    }
+    for (int b = 26; b < 30; ++b) { // white figures
+        mesh.beginBin();
+        mesh.lathe(Placement{}, {{0.0f, 0.0f}, {0.6f, 0.0f}, {0.5f, 1.2f}, {0.35f, 2.2f}, {0.3f, 2.4f}, {0.28f, 2.6f}, {0.0f, 2.9f}}, 12);
+    }
+    for (int b = 30; b < 32; ++b) { // benches
+        mesh.beginBin();
+        mesh.box(Placement::translate({0, 0.9f, 0}), {5.0f, 0.25f, 1.2f}, {3.0f, 1.0f});
+        for (float x : {-2.2f, 2.2f})
+            mesh.box(Placement::translate({x, 0.45f, 0}), {0.3f, 0.9f, 1.0f});
+    }
+
+    LwsScene scene;
+    const int headLayer[4] = {1, 2, 3, 4};
+    for (int i = 0; i < 4; ++i) // 0-3
+        scene.add(standing(headLayer[i], {-18.0f + 12.0f * float(i), 0.0f, -14.0f}, 0.0f, 402.0f + 4.0f * float(i)));
+    for (int i = 0; i < 5; ++i) // 4-8
+        scene.add(standing(5 + i, {-20.0f + 10.0f * float(i), 0.0f, -22.0f}, rnd.signedUnit() * 0.3f, 420.0f + 3.0f * float(i)));
+    scene.add(nullItem("Spare9"));
+    for (int i = 0; i < 3; ++i) { // 10-12: snow ground
+        LwsItem g = objectLayer(meshFile, 13 + i);
+        g.still({-60.0f + 60.0f * float(i), -0.2f, -10.0f});
+        scene.add(g);
+    }
+    for (int i = 0; i < 11; ++i) { // 13-23: walls rise and stand until 500
+        const float a = float(i) / 10.0f * pi;
+        LwsItem w = standing(16 + i, {std::cos(a) * 30.0f, 0.0f, -std::sin(a) * 30.0f - 5.0f}, a + pi * 0.5f, 404.0f + 5.0f * float(i));
+        scene.add(w);
+    }
+    for (int k = 0; k < 5; ++k) { // 24-28: tube paths pouring from above
+        std::vector<PathKey> keys;
+        const float start = 410.0f + 12.0f * float(k);
+        for (int i = 0; i <= 8; ++i) {
+            const float t = float(i) / 8.0f;
+            keys.push_back({start + 40.0f * t, {-16.0f + 8.0f * float(k) + 4.0f * std::sin(t * 6.0f), 22.0f - 16.0f * t, -8.0f + 6.0f * std::cos(t * 5.0f + float(k))}});
+        }
+        LwsItem p = nullItem("Pour" + std::to_string(k));
+        keyPath(p, keys);
+        scene.add(p);
+    }
+    for (int i = 0; i < 4; ++i) { // 29-32: figures slowly turning
+        LwsItem f = objectLayer(meshFile, 27 + i);
+        const Vec3 at{-9.0f + 6.0f * float(i), 0.0f, 4.0f};
+        f.still(at, {0, 0, 0}, {1.5f, 1.5f, 1.5f});
+        f.channel(Heading).keys = {{0.0f, 400.0f, Linear}, {pi * 2.0f, 560.0f, Linear}};
+        scene.add(f);
+    }
+    for (int i = 0; i < 2; ++i) // 33-34
+        scene.add(objectLayer(meshFile, 31 + i).still({(i ? 12.0f : -12.0f), 0.0f, 10.0f}, {i ? 0.3f : -0.3f, 0, 0}));
+    for (int i = 0; i < 5; ++i) { // 35-39
+        const Vec3 colour = i % 2 ? Vec3{0.6f, 0.75f, 1.0f} : Vec3{1.0f, 0.75f, 0.5f};
+        scene.add(light("Ember" + std::to_string(i), colour, 1.2f, 22.0f).still({-16.0f + 8.0f * float(i), 5.0f, -6.0f + 3.0f * float(i % 2)}));
+    }
+    LwsItem c = camera();
+    keyCamera(c, {{400.0f, {0, 6.0f, 40.0f}, {0, 4.0f, -10.0f}},
+                  {440.0f, {-14.0f, 9.0f, 32.0f}, {0, 5.0f, -10.0f}},
+                  {480.0f, {10.0f, 12.0f, 34.0f}, {0, 6.0f, -8.0f}},
+                  {505.0f, {0, 14.0f, 44.0f}, {0, 10.0f, 0}},
+                  {560.0f, {0, 16.0f, 50.0f}, {0, 12.0f, 0}}});
+    scene.add(c);
+    return mesh.write(models + "/davovA-1.rmsh") && scene.write(scenes + "/davov.lws");
+}

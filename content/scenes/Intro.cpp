@@ -1,0 +1,169 @@
+// Intro: a paper river in folk-art cut-outs. patternsA-1.rmsh holds the cut pieces (bins
+// 0-36 and 38-39), the ornament rosette (bin 37, modelled around its pivot), the water
+// plane (bin 40) and the ten word pieces (bins 41-50). intro.lws holds, in order: the 31
+// pattern pieces (items 0-30), the river path (31), twelve branches (32-43), the ten word
+// pieces (44-53), a spare null (54), 28 twigs (55-82), the render camera (83) and the
+// capture camera (84).
+#include "content/scenes/Scenes.h"
+#include "content/scenes/Shapes.h"
+
+#include "content/gen/Layouts.h"
+#include "content/gen/Random.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float pi = 3.14159265f;
+const char* const meshFile = "patternsA-1.lwo";
+
+// The river's course, one point every eight beats from beat 0 to 112.
+std::vector<Vec3> riverPoints()
+{
+    std::vector<Vec3> p;
+    for (int i = 0; i <= 14; ++i)
+        p.push_back({-20.0f + 22.0f * float(i), 0.0f, 100.0f + 38.0f * std::sin(float(i) * 0.9f)});
+    return p;
+}
+
+Vec3 river(float beat)
+{
+    static const std::vector<Vec3> p = riverPoints();
+    return curvePoint(p, std::min(beat, 112.0f) / 8.0f);
+}
+
+Vec3 riverDirection(float beat)
+{
+    const float b = std::min(beat, 110.0f);
+    return normalize(river(b + 2.0f) - river(b));
+}
+
+Vec3 sideOf(Vec3 d)
+{
+    return normalize(cross({0, 1, 0}, d)); // to the left of the flow
+}
+
+// A cut piece that spins and grows into place at `appear`.
+LwsItem piece(int layer, Vec3 centre, float appear, float spin, float vanish = -1.0f)
+{
+    LwsItem it = objectLayer(meshFile, layer);
+    it.pivot = {centre.x, 0.0f, centre.z};
+    it.still({centre.x, 0.0f, centre.z});
+    it.channel(Heading).keys = {{spin, appear, TCB}, {0.0f, appear + 3.0f, TCB}};
+    it.channel(Pitch).keys = {{-0.8f * (spin > 0 ? 1.0f : -1.0f), appear, TCB}, {0.0f, appear + 3.0f, TCB}};
+    for (int c : {ScaleX, ScaleY, ScaleZ})
+        it.channel(c).keys = {{0.0f, appear, TCB}, {1.0f, appear + 3.0f, TCB}};
+    if (vanish > 0.0f) {
+        it.channel(ScaleX).key(vanish, 1.0f, Linear);
+        for (int c : {ScaleY, ScaleZ}) {
+            it.channel(c).key(vanish, 1.0f, Linear);
+            it.channel(c).key(vanish + 0.5f, 0.0f, Linear);
+        }
+    }
+    return it;
+}
+
+} // namespace
+
+bool buildIntro(const std::string& models, const std::string& scenes)
+{
+    MeshBuilder mesh;
+    LwsScene scene;
+    Random rnd("intro");
+
+    // Pattern pieces 0-30 (bins 0-30, layers 1-31) along both banks.
+    for (int j = 0; j < 31; ++j) {
+        const float s = 2.0f + float(j) * 104.0f / 31.0f;
+        const float side = (j % 2 ? 1.0f : -1.0f) * rnd.range(16.0f, 40.0f);
+        const Vec3 c = river(s) + sideOf(riverDirection(s)) * side + Vec3{rnd.signedUnit() * 4.0f, 0, rnd.signedUnit() * 4.0f};
+        const float size = rnd.range(8.0f, 15.0f);
+        mesh.beginBin();
+        cutPiece(mesh, Cut(j % cutKinds), {c.x, 0.0f, c.z}, size, rnd.range(0.0f, 2.0f * pi), 0.06f);
+        scene.add(piece(j + 1, c, std::max(0.5f, s - 10.0f), (j % 2 ? 1.0f : -1.0f) * pi * 1.5f));
+    }
+    // Spare cut pieces (bins 31-36), the ornament rosette (bin 37) around its pivot,
+    // two more spares (38-39) and the water (40).
+    for (int b = 31; b <= 39; ++b) {
+        mesh.beginBin();
+        if (b == 37) {
+            std::vector<Vec2> outline = cutOutline(Cut::Rosette, 3.0f);
+            const float rect[4] = {-1.5f, -1.5f, 1.5f, 1.5f};
+            mesh.slab(Placement::translate({-42.6f, 0.0f, -12.5f}), outline, 0.05f, rect, layout::introOrnament);
+        } else {
+            cutPiece(mesh, Cut(b % cutKinds), {float(b - 35) * 12.0f, 0.0f, -30.0f}, 9.0f, 0.3f * float(b), 0.06f);
+        }
+    }
+    mesh.beginBin();
+    mesh.grid(Placement{}, 420.0f, 420.0f, 8, 8, [](float, float) { return 0.0f; }, {40.0f, 40.0f});
+
+    // River path (item 31).
+    LwsItem path = nullItem("River");
+    std::vector<PathKey> keys;
+    for (int i = 0; i <= 14; ++i)
+        keys.push_back({8.0f * float(i), riverPoints()[size_t(i)]});
+    keyPath(path, keys);
+    scene.add(path);
+
+    // Branches (32-43): from the river out across the paper, growing as the river passes.
+    std::vector<std::vector<PathKey>> branchKeys;
+    for (int k = 0; k < 12; ++k) {
+        const float r = 6.0f + float(k) * 8.5f;
+        const Vec3 root = river(r), d = riverDirection(r), side = sideOf(d) * (k % 2 ? 1.0f : -1.0f);
+        std::vector<PathKey> bk;
+        for (int i = 0; i < 5; ++i) {
+            const float t = float(i) / 4.0f;
+            bk.push_back({r + 12.0f * t, root + side * (42.0f * t) + d * (14.0f * t * t) + Vec3{0, 0, 0}});
+        }
+        LwsItem b = nullItem("Branch" + std::to_string(k));
+        keyPath(b, bk);
+        scene.add(b);
+        branchKeys.push_back(bk);
+    }
+
+    // Word pieces (44-53, layers 42-51, bins 41-50).
+    for (int i = 0; i < layout::introWords; ++i) {
+        const float appear = 10.0f + 9.5f * float(i), dissolve = appear + 12.0f;
+        const Vec3 d = riverDirection(appear + 3.0f);
+        const Vec3 c = river(appear + 3.0f) + sideOf(d) * (i % 2 ? 7.0f : -7.0f);
+        const float heading = std::atan2(d.x, d.z);
+        float cell[4];
+        layout::introCell(i, cell);
+        const float w = 24.0f, h = w * (cell[3] - cell[1]) * layout::introTextHeight / ((cell[2] - cell[0]) * layout::introTextWidth);
+        const std::vector<Vec2> rect = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
+        const float uvRect[4] = {-w / 2, -h / 2, w / 2, h / 2};
+        mesh.beginBin();
+        mesh.slab(Placement::yaw(heading - pi).then(Placement::translate({c.x, 0.0f, c.z})), rect, 0.05f, uvRect, cell);
+        scene.add(piece(42 + i, c, appear, (i % 2 ? 1.0f : -1.0f) * 2.0f * pi, dissolve));
+    }
+    scene.add(nullItem("Spare"));
+
+    // Twigs (55-82): off the branches, small and late.
+    for (int t = 0; t < 28; ++t) {
+        const std::vector<PathKey>& bk = branchKeys[size_t(t % 12)];
+        const PathKey& from = bk[size_t(1 + (t / 12) % 3)];
+        const Vec3 dir = normalize(bk.back().position - bk.front().position);
+        const Vec3 side = sideOf(dir) * (t % 2 ? 1.0f : -1.0f);
+        std::vector<PathKey> tk;
+        for (int i = 0; i < 4; ++i) {
+            const float s = float(i) / 3.0f;
+            tk.push_back({from.beat + 6.0f * s, from.position + side * (12.0f * s) + dir * (8.0f * s)});
+        }
+        LwsItem twig = nullItem("Twig" + std::to_string(t));
+        keyPath(twig, tk);
+        scene.add(twig);
+    }
+
+    // Cameras: glide along the river, behind and above the stretch the music has reached.
+    std::vector<CameraKey> cam;
+    for (int i = 0; i <= 32; ++i) {
+        const float b = 4.0f * float(i);
+        const Vec3 f = river(b), d = riverDirection(b);
+        cam.push_back({b, f - d * 34.0f + Vec3{0, 26.0f, 0} + sideOf(d) * (6.0f * std::sin(b * 0.1f)), f + d * 12.0f});
+    }
+    LwsItem render = camera();
+    keyCamera(render, cam);
+    scene.add(render);
+    scene.add(render); // the capture camera follows the same move
+
+    return mesh.write(models + "/patternsA-1.rmsh") && scene.write(scenes + "/intro.lws");
+}

@@ -1,0 +1,218 @@
+// The generated meshes and scene files read with the show's own readers, checked against
+// what each scene takes from them: the item at every index a scene uses is of the right
+// kind, each object layer or bin it draws exists in its mesh, the paths it samples have
+// keys to sample, and the files end with the camera items. The meshes' triangles face
+// the way their normals point, so back-face culling keeps the visible side.
+#include "tests/content/DataFolder.h"
+#include "tests/content/ShowFiles.h"
+
+#include "anim/LightwaveSceneLoader.h"
+#include "assets/RawMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+namespace {
+
+struct LoadedMesh {
+    std::vector<uint8_t> bytes;
+    RawMesh mesh;
+    bool ok = false;
+};
+
+const LoadedMesh& mesh(const std::string& name)
+{
+    static std::map<std::string, LoadedMesh> cache;
+    auto [it, added] = cache.try_emplace(name);
+    if (added) {
+        it->second.bytes = readBytes(dataPath("models/" + name));
+        std::string error;
+        it->second.ok = readRawMesh(it->second.bytes.data(), it->second.bytes.size(), it->second.mesh, error);
+    }
+    return it->second;
+}
+
+std::vector<SceneItem> loadScene(const std::string& name)
+{
+    LightwaveSceneLoader loader(140.0f);
+    EXPECT_TRUE(loader.load(dataPath("scenes/" + name)));
+    return loader.items();
+}
+
+// What a scene needs of one range of items.
+enum class Need { Layer, Path, ScaleKeys, Light, PointLight, Present };
+struct Rule {
+    int first, last;
+    Need need;
+    const char* meshName; // for Layer: the mesh whose bin (layer - 1) is drawn
+};
+
+struct SceneContract {
+    const char* file;
+    int minItems;
+    int cameras; // camera items at the end
+    std::vector<Rule> rules;
+    std::vector<std::pair<const char*, int>> bins; // mesh and the highest bin drawn by number
+};
+
+int keys(const Ref<Envelope>& e)
+{
+    return e ? e->keyCount() : 0;
+}
+
+std::vector<SceneContract> contracts()
+{
+    return {
+        {"intro.lws", 85, 2,
+         {{0, 30, Need::ScaleKeys, nullptr}, {27, 30, Need::Layer, "patternsA-1.rmsh"}, {31, 43, Need::Path, nullptr},
+          {44, 53, Need::Layer, "patternsA-1.rmsh"}, {44, 53, Need::ScaleKeys, nullptr}, {55, 82, Need::Path, nullptr}},
+         {{"patternsA-1.rmsh", 40}}},
+        {"rudu.lws", 57, 2,
+         {{2, 17, Need::ScaleKeys, nullptr}, {18, 33, Need::Present, nullptr}, {31, 36, Need::Path, nullptr},
+          {38, 47, Need::Path, nullptr}, {49, 54, Need::Light, nullptr}},
+         {{"ruduA-1.rmsh", 12}}},
+        {"rirazo.lws", 34, 1,
+         {{6, 13, Need::Present, nullptr}, {14, 23, Need::Path, nullptr}, {27, 31, Need::PointLight, nullptr}},
+         {{"rirazoA-1.rmsh", 9}}},
+        {"viroduverer.lws", 140, 2,
+         {{0, 38, Need::Layer, "viroduvererA-1.rmsh"}, {39, 66, Need::Layer, "viroduvererA-1.rmsh"},
+          {68, 74, Need::Layer, "viroduvererA-1.rmsh"}, {75, 80, Need::Layer, "harvesterA-1.rmsh"}, {75, 80, Need::Path, nullptr},
+          {81, 84, Need::Layer, "viroduvererA-1.rmsh"}, {85, 96, Need::Path, nullptr}, {97, 132, Need::Layer, "viroduvererA-1.rmsh"},
+          {134, 136, Need::Layer, "minnesteinA-1.rmsh"}, {137, 137, Need::Path, nullptr}},
+         {{"viroduvererA-1.rmsh", 11}, {"minnesteinA-1.rmsh", 0}}},
+        {"diruv.lws", 26, 1,
+         {{3, 3, Need::Present, nullptr}, {4, 9, Need::Path, nullptr}, {10, 10, Need::Present, nullptr},
+          {11, 16, Need::Layer, "diruvA-1.rmsh"}, {17, 24, Need::Light, nullptr}},
+         {{"diruvA-1.rmsh", 3}}},
+        {"davov.lws", 41, 1,
+         {{0, 8, Need::Layer, "davovA-1.rmsh"}, {10, 23, Need::Layer, "davovA-1.rmsh"}, {24, 28, Need::Path, nullptr},
+          {29, 34, Need::Layer, "davovA-1.rmsh"}, {35, 39, Need::Light, nullptr}},
+         {{"davovA-1.rmsh", 11}}},
+    };
+}
+
+bool isCamera(const SceneItem& item)
+{
+    return item.name == "Camera" && item.layer < 0;
+}
+
+TEST(SceneFiles, EveryItemAScenePicksIsThereAndFitsItsUse)
+{
+    for (const SceneContract& c : contracts()) {
+        SCOPED_TRACE(c.file);
+        const std::vector<SceneItem> items = loadScene(c.file);
+        ASSERT_GE(int(items.size()), c.minItems);
+        for (int k = 1; k <= c.cameras; ++k)
+            EXPECT_TRUE(isCamera(items[items.size() - size_t(k)])) << "item " << items.size() - size_t(k);
+        for (const Rule& r : c.rules)
+            for (int i = r.first; i <= r.last; ++i) {
+                SCOPED_TRACE("item " + std::to_string(i));
+                const SceneItem& it = items[size_t(i)];
+                EXPECT_FALSE(isCamera(it));
+                switch (r.need) {
+                case Need::Layer: {
+                    const LoadedMesh& m = mesh(r.meshName);
+                    ASSERT_TRUE(m.ok) << r.meshName;
+                    ASSERT_GE(it.layer, 1);
+                    EXPECT_LT(it.layer - 1, int(m.mesh.bins.size()));
+                    EXPECT_NE(it.name.find(std::string(r.meshName).substr(0, std::strlen(r.meshName) - 5)), std::string::npos);
+                    break;
+                }
+                case Need::Path:
+                    // Paths are sampled from their first to their last key and divided by
+                    // that span.
+                    EXPECT_GE(keys(it.channels[Channel::PositionX]), 2);
+                    EXPECT_GE(keys(it.channels[Channel::PositionZ]), 2);
+                    break;
+                case Need::ScaleKeys:
+                    EXPECT_GE(keys(it.channels[Channel::Heading]), 1);
+                    EXPECT_GE(keys(it.channels[Channel::ScaleX]), 2);
+                    break;
+                case Need::Light:
+                    EXPECT_GT(it.lightRange, 0.0f);
+                    EXPECT_GT(it.lightIntensity, 0.0f);
+                    break;
+                case Need::PointLight:
+                    EXPECT_EQ(it.lightType, 1);
+                    break;
+                case Need::Present:
+                    EXPECT_GE(keys(it.channels[Channel::PositionY]), 1);
+                    break;
+                }
+            }
+        for (const auto& [name, bin] : c.bins) {
+            ASSERT_TRUE(mesh(name).ok) << name;
+            EXPECT_GT(int(mesh(name).mesh.bins.size()), bin) << name;
+        }
+    }
+}
+
+TEST(SceneFiles, HarvesterBodyAndCabDriveInTheWorldAndTheOtherPartsHangFromTheBody)
+{
+    const std::vector<SceneItem> items = loadScene("viroduverer.lws");
+    ASSERT_GE(items.size(), 81u);
+    EXPECT_EQ(items[75].parent, -1);
+    EXPECT_EQ(items[77].parent, -1); // the exhaust pipes take item 77's own motion
+    for (int i : {76, 78, 79, 80})
+        EXPECT_EQ(items[size_t(i)].parent, 75) << "item " << i;
+}
+
+Vec3 attribute(const RawMesh& m, uint32_t vertex, int offset)
+{
+    Vec3 v;
+    std::memcpy(&v, m.vertices + size_t(vertex) * m.layout.stride + offset, sizeof v);
+    return v;
+}
+
+uint32_t index(const RawMesh& m, uint32_t i)
+{
+    if (m.indexSize == 2) {
+        uint16_t v;
+        std::memcpy(&v, m.indices + size_t(i) * 2, 2);
+        return v;
+    }
+    uint32_t v;
+    std::memcpy(&v, m.indices + size_t(i) * 4, 4);
+    return v;
+}
+
+TEST(MeshFiles, EveryMeshHasFullVerticesAndTrianglesFacingTheirNormals)
+{
+    for (const std::string& name : show::meshNames()) {
+        SCOPED_TRACE(name);
+        const LoadedMesh& lm = mesh(name);
+        ASSERT_TRUE(lm.ok);
+        const RawMesh& m = lm.mesh;
+        EXPECT_EQ(m.flags & 0x1F, 0x0Fu); // position, normal, tangent, texture coordinate
+        ASSERT_FALSE(m.bins.empty());
+        int flipped = 0, counted = 0;
+        for (const MeshBin& b : m.bins) {
+            EXPECT_EQ(b.primitive, 4); // triangles
+            EXPECT_GT(b.indexCount, 0);
+            for (int32_t t = 0; t + 2 < b.indexCount; t += 3) {
+                const uint32_t a = index(m, uint32_t(b.firstIndex + t)), c1 = index(m, uint32_t(b.firstIndex + t + 1)),
+                               c2 = index(m, uint32_t(b.firstIndex + t + 2));
+                EXPECT_GE(int32_t(std::min({a, c1, c2})), b.minVertex);
+                EXPECT_LE(int32_t(std::max({a, c1, c2})), b.maxVertex);
+                const Vec3 pa = attribute(m, a, 0), pb = attribute(m, c1, 0), pc = attribute(m, c2, 0);
+                const Vec3 e1{pb.x - pa.x, pb.y - pa.y, pb.z - pa.z}, e2{pc.x - pa.x, pc.y - pa.y, pc.z - pa.z};
+                const Vec3 f{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+                const float area = std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z);
+                if (area < 1e-6f)
+                    continue;
+                const Vec3 n0 = attribute(m, a, 12), n1 = attribute(m, c1, 12), n2 = attribute(m, c2, 12);
+                const float along = f.x * (n0.x + n1.x + n2.x) + f.y * (n0.y + n1.y + n2.y) + f.z * (n0.z + n1.z + n2.z);
+                ++counted;
+                if (along <= 0.0f)
+                    ++flipped;
+            }
+        }
+        EXPECT_GT(counted, 0);
+        EXPECT_EQ(flipped, 0);
+    }
+}
+
+} // namespace
