@@ -1,0 +1,3 @@
+#version 330 core
+#include <gbuffer.glsl>
+#include <composite.glsl>

@@ -1,0 +1,2 @@
+#version 330 core
+#include <quad_vertex.glsl>

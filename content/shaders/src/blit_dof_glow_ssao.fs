@@ -1,0 +1,6 @@
+#version 330 core
+#define SSAO
+#define GLOW
+#define DOF
+#include <gbuffer.glsl>
+#include <composite.glsl>

@@ -1,0 +1,5 @@
+#version 330 core
+#define SSAO
+#define GLOW
+#include <gbuffer.glsl>
+#include <composite.glsl>

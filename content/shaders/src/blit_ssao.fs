@@ -1,0 +1,4 @@
+#version 330 core
+#define SSAO
+#include <gbuffer.glsl>
+#include <composite.glsl>

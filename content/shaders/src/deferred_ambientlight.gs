@@ -1,0 +1,7 @@
+#version 330 core
+#include <light_geometry.glsl>
+
+void main()
+{
+    fullScreen();
+}

@@ -1,0 +1,6 @@
+#version 330 core
+#define BUMP
+#define ANIM
+#include <gbuffer.glsl>
+#include <geometry_fragment.glsl>
+#include <surface.glsl>

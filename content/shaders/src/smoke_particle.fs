@@ -1,0 +1,26 @@
+#version 330 core
+#include <gbuffer.glsl>
+
+// Spray written into the G-buffer (blended): sprite shape, bumpy round normal, and a
+// noise texture breaking up its edge.
+uniform sampler2D diffuse;
+uniform sampler2D bumpmap;
+uniform sampler2D noise;
+
+in vec2 sUV;
+in vec3 sEye;
+in vec3 sData;
+layout(location = 0) out vec4 outDiffuseSpecular;
+layout(location = 1) out vec4 outNormalDepth;
+
+void main()
+{
+    vec4 sprite = texture(diffuse, sUV);
+    float breakup = texture(noise, sUV * 0.5 + sEye.xy * 0.05).r;
+    float a = sprite.a * smoothstep(0.2, 0.6, breakup + 0.3);
+    if (a < 0.02)
+        discard;
+    vec3 n = texture(bumpmap, sUV).rgb * 2.0 - 1.0;
+    outDiffuseSpecular = vec4(sprite.rgb / max(sprite.a, 1e-3), a);
+    outNormalDepth = vec4(normalize(n), a);
+}
