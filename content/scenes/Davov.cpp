@@ -1,8 +1,8 @@
 // Davov: ruins in the snow. davovA-1.rmsh: gargoyle heads (bins 0-3), face ruins (4-8),
 // spare (9), the two floor quads (10, 11; 5 x 5 around the origin), snow ground (12-14),
-// walls (15-25), white figures (26-29), benches (30-31). Parts sit around the origin of
+// walls (15-25), white figures (26-29), turf banks (30-31). Parts sit around the origin of
 // their bins; the items place them. davov.lws: items 0-8 carry the heads and ruins, 9 is
-// spare, 10-23 ground and walls, 24-28 tube paths, 29-32 figures, 33-34 benches, point
+// spare, 10-23 ground and walls, 24-28 tube paths, 29-32 figures, 33-34 banks, point
 // lights 35-39, camera 40.
 #include "content/scenes/Scenes.h"
 #include "content/scenes/Shapes.h"
@@ -49,7 +49,8 @@ bool buildDavov(const std::string& models, const std::string& scenes)
               {4.8f, 4.8f}, {0.5f, 0.5f});
     for (int b = 12; b < 15; ++b) { // snow ground patches
         mesh.beginBin();
-        mesh.grid(Placement{}, 60.0f, 60.0f, 30, 30, [b](float x, float z) { return 0.6f * std::sin(x * 0.2f + float(b)) * std::sin(z * 0.17f); }, {8.0f, 8.0f});
+        mesh.grid(Placement{}, 60.0f, 60.0f, 30, 30, [b](float x, float z) { return 0.12f * std::sin(x * 0.2f + float(b)) * std::sin(z * 0.17f); },
+                  {8.0f, 8.0f});
     }
     for (int b = 15; b < 26; ++b) { // walls
         mesh.beginBin();
@@ -59,11 +60,12 @@ bool buildDavov(const std::string& models, const std::string& scenes)
         mesh.beginBin();
         mesh.lathe(Placement{}, {{0.0f, 0.0f}, {0.6f, 0.0f}, {0.5f, 1.2f}, {0.35f, 2.2f}, {0.3f, 2.4f}, {0.28f, 2.6f}, {0.0f, 2.9f}}, 12);
     }
-    for (int b = 30; b < 32; ++b) { // benches
+    for (int b = 30; b < 32; ++b) { // turf banks
         mesh.beginBin();
-        mesh.box(Placement::translate({0, 0.9f, 0}), {5.0f, 0.25f, 1.2f}, {3.0f, 1.0f});
-        for (float x : {-2.2f, 2.2f})
-            mesh.box(Placement::translate({x, 0.45f, 0}), {0.3f, 0.9f, 1.0f});
+        mesh.grid(Placement{}, 10.0f, 6.0f, 20, 12, [](float x, float z) {
+            const float r = std::sqrt(x * x / 25.0f + z * z / 9.0f);
+            return r < 1.0f ? 2.2f * (1.0f - r * r) : 0.0f;
+        }, {5.0f, 5.0f});
     }
 
     LwsScene scene;

@@ -75,6 +75,8 @@ bool buildDiruv(const std::string& models, const std::string& scenes)
         ring.pivot = c;
         ring.still(c);
         ring.channel(Heading).keys = {{0.0f, 368.0f, Linear}, {(k % 2 ? 1.0f : -1.0f) * 4.0f * pi, 400.0f, Linear}};
+        // The scene reads "rotation animated" from the group's last channel, bank.
+        ring.channel(Bank).keys = {{0.0f, 368.0f, Linear}, {0.2f, 400.0f, Linear}};
         scene.add(ring);
     }
     for (int i = 0; i < 8; ++i) { // 17-24

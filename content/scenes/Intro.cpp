@@ -122,9 +122,11 @@ bool buildIntro(const std::string& models, const std::string& scenes)
 
     // Word pieces (44-53, layers 42-51, bins 41-50).
     for (int i = 0; i < layout::introWords; ++i) {
-        const float appear = 10.0f + 9.5f * float(i), dissolve = appear + 12.0f;
-        const Vec3 d = riverDirection(appear + 3.0f);
-        const Vec3 c = river(appear + 3.0f) + sideOf(d) * (i % 2 ? 7.0f : -7.0f);
+        // A word lands ahead of the stretch the camera looks at and dissolves as the
+        // camera reaches it, so it stays in view throughout.
+        const float appear = 10.0f + 9.5f * float(i), dissolve = appear + 10.0f;
+        const Vec3 d = riverDirection(appear + 9.0f);
+        const Vec3 c = river(appear + 9.0f) + sideOf(d) * (i % 2 ? 6.0f : -6.0f);
         const float heading = std::atan2(d.x, d.z);
         float cell[4];
         layout::introCell(i, cell);

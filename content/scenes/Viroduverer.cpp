@@ -139,8 +139,8 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
     }
     for (int i = 0; i < 28; ++i) { // lamps 39-66 on both sides, arms over the road
         const float z = -35.0f + 17.0f * float(i / 2), side = i % 2 ? 1.0f : -1.0f;
-        const float h = roadHeading(z) + (side > 0 ? pi : 0.0f);
-        scene.add(objectLayer(landFile, 14).still({roadX(z) + side * 4.6f, 0.0f, z}, {h - pi * 0.5f, 0, 0}));
+        const float h = roadHeading(z) + (side > 0 ? pi : 0.0f); // the arm reaches over the road
+        scene.add(objectLayer(landFile, 14).still({roadX(z) + side * 4.6f, 0.0f, z}, {h, 0, 0}));
     }
     scene.add(nullItem("Spare67"));
     for (int i = 0; i < 7; ++i) { // signs 68-74 facing the oncoming harvester

@@ -43,7 +43,7 @@ std::vector<SceneItem> loadScene(const std::string& name)
 }
 
 // What a scene needs of one range of items.
-enum class Need { Layer, Path, ScaleKeys, Light, PointLight, Present };
+enum class Need { Layer, Path, ScaleKeys, Light, PointLight, Present, Moves, Turns };
 struct Rule {
     int first, last;
     Need need;
@@ -75,7 +75,7 @@ std::vector<SceneContract> contracts()
           {38, 47, Need::Path, nullptr}, {49, 54, Need::Light, nullptr}},
          {{"ruduA-1.rmsh", 12}}},
         {"rirazo.lws", 34, 1,
-         {{6, 13, Need::Present, nullptr}, {14, 23, Need::Path, nullptr}, {27, 31, Need::PointLight, nullptr}},
+         {{6, 13, Need::Moves, nullptr}, {14, 23, Need::Path, nullptr}, {27, 31, Need::PointLight, nullptr}},
          {{"rirazoA-1.rmsh", 9}}},
         {"viroduverer.lws", 140, 2,
          {{0, 38, Need::Layer, "viroduvererA-1.rmsh"}, {39, 66, Need::Layer, "viroduvererA-1.rmsh"},
@@ -85,7 +85,7 @@ std::vector<SceneContract> contracts()
          {{"viroduvererA-1.rmsh", 11}, {"minnesteinA-1.rmsh", 0}}},
         {"diruv.lws", 26, 1,
          {{3, 3, Need::Present, nullptr}, {4, 9, Need::Path, nullptr}, {10, 10, Need::Present, nullptr},
-          {11, 16, Need::Layer, "diruvA-1.rmsh"}, {17, 24, Need::Light, nullptr}},
+          {11, 16, Need::Layer, "diruvA-1.rmsh"}, {11, 16, Need::Turns, nullptr}, {17, 24, Need::Light, nullptr}},
          {{"diruvA-1.rmsh", 3}}},
         {"davov.lws", 41, 1,
          {{0, 8, Need::Layer, "davovA-1.rmsh"}, {10, 23, Need::Layer, "davovA-1.rmsh"}, {24, 28, Need::Path, nullptr},
@@ -137,6 +137,12 @@ TEST(SceneFiles, EveryItemAScenePicksIsThereAndFitsItsUse)
                     break;
                 case Need::PointLight:
                     EXPECT_EQ(it.lightType, 1);
+                    break;
+                case Need::Moves: // the scene attaches its controller only when the flag says so
+                    EXPECT_TRUE(it.animated[ChannelGroup::Position]);
+                    break;
+                case Need::Turns:
+                    EXPECT_TRUE(it.animated[ChannelGroup::Rotation]);
                     break;
                 case Need::Present:
                     EXPECT_GE(keys(it.channels[Channel::PositionY]), 1);
@@ -213,6 +219,51 @@ TEST(MeshFiles, EveryMeshHasFullVerticesAndTrianglesFacingTheirNormals)
         EXPECT_GT(counted, 0);
         EXPECT_EQ(flipped, 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+Vec3 positionAt(const SceneItem& item, float beat)
+{
+    return {item.channels[Channel::PositionX]->evaluate(beat), item.channels[Channel::PositionY]->evaluate(beat),
+            item.channels[Channel::PositionZ]->evaluate(beat)};
+}
+
+// Angle in degrees between where a LightWave camera item looks at `beat` and the
+// direction to `target`; the camera looks along (sin h cos p, -sin p, cos h cos p).
+float offAxis(const SceneItem& camera, float beat, Vec3 target)
+{
+    const Vec3 eye = positionAt(camera, beat);
+    const float h = camera.channels[Channel::Heading]->evaluate(beat), p = camera.channels[Channel::Pitch]->evaluate(beat);
+    const Vec3 f{std::sin(h) * std::cos(p), -std::sin(p), std::cos(h) * std::cos(p)};
+    Vec3 d{target.x - eye.x, target.y - eye.y, target.z - eye.z};
+    const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const float c = (f.x * d.x + f.y * d.y + f.z * d.z) / len;
+    return std::acos(std::max(-1.0f, std::min(1.0f, c))) * 57.29578f;
+}
+
+TEST(SceneFiles, IntroWordsAreInViewWhenTheyLandAndWhenTheyDissolve)
+{
+    const std::vector<SceneItem> items = loadScene("intro.lws");
+    const SceneItem& render = items[items.size() - 2];
+    for (size_t i = 44; i <= 53; ++i) {
+        SCOPED_TRACE("item " + std::to_string(i));
+        const SceneItem& word = items[i];
+        const float lands = word.channels[Channel::ScaleX]->firstKey()->time + 3.0f;
+        const float dissolves = word.channels[Channel::ScaleX]->lastKey()->time;
+        EXPECT_LT(offAxis(render, lands, positionAt(word, 0.0f)), 20.0f); // inside a 34.5 degree lens
+        EXPECT_LT(offAxis(render, dissolves, positionAt(word, 0.0f)), 20.0f);
+    }
+}
+
+TEST(SceneFiles, ViroduvererCameraKeepsTheHarvesterInView)
+{
+    const std::vector<SceneItem> items = loadScene("viroduverer.lws");
+    const SceneItem& camera = items.back();
+    for (float beat = 264.0f; beat < 368.0f; beat += 4.0f)
+        EXPECT_LT(offAxis(camera, beat, positionAt(items[75], beat)), 20.0f) << "beat " << beat;
 }
 
 } // namespace
