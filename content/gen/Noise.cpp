@@ -30,10 +30,25 @@ float fade(float t)
     return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f);
 }
 
+// 256 unit gradients evenly around the circle, looked up by hash: the trigonometry is
+// done once, not per lattice point.
+struct Gradients {
+    float x[256], y[256];
+    Gradients()
+    {
+        for (int i = 0; i < 256; ++i) {
+            const double a = double(i) * (6.283185307179586 / 256.0);
+            x[i] = float(std::cos(a));
+            y[i] = float(std::sin(a));
+        }
+    }
+};
+
 float gradientDot(int32_t ix, int32_t iy, float dx, float dy, uint32_t seed)
 {
-    const float angle = float(hashCell(ix, iy, seed) & 0xffff) * (6.2831853f / 65536.0f);
-    return std::cos(angle) * dx + std::sin(angle) * dy;
+    static const Gradients g;
+    const uint32_t i = hashCell(ix, iy, seed) & 255u;
+    return g.x[i] * dx + g.y[i] * dy;
 }
 
 } // namespace

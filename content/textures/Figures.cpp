@@ -32,10 +32,8 @@ void dome(Field& f, Point c, float rx, float ry, float angle, float amount)
 // A raised tapering roll along a curve: hair locks, beard strands, feathers, leaf ribs.
 void roll(Field& f, Point a, Point b, Point c, Point d, float width, float amount)
 {
-    Field stroke(f.width(), f.height(), 0.0f);
-    paint(stroke, Stroke(bezierStroke(a, b, c, d, [&](float t) { return 0.5f + width * std::sin(pi * (0.1f + 0.85f * t)); })), 1.0f, 3.0f);
-    for (size_t i = 0; i < f.data().size(); ++i)
-        f.data()[i] += amount * stroke.data()[i];
+    paint(f, Stroke(bezierStroke(a, b, c, d, [&](float t) { return 0.5f + width * std::sin(pi * (0.1f + 0.85f * t)); })), amount, 3.0f, false,
+          true);
 }
 
 // A carved head: brow, deep eye sockets with round eyes, long nose, grooved mouth,
@@ -291,45 +289,50 @@ bool felemann(const std::string& dir)
     return writePng(join(dir, "felemann.png"), img, PngChannels::Rgba);
 }
 
-// A birch leaf sprite with its vein relief and a glossy upper side.
+// A birch leaf sprite: ovate with a toothed rim and a short stalk, its veins both
+// painted and raised, turning from green at the heart to gold and red at the rim.
 bool leafSprite(const std::string& dir)
 {
     const int s = 256;
-    Image img(s, s, {0.3f, 0.4f, 0.1f, 0.0f});
-    Field relief(s, s, 0.0f);
-    const Point base{s * 0.5f, s * 0.92f}, tip{s * 0.5f, s * 0.08f};
-    leaf(img, base, tip, s * 0.62f, 0.15f, hex(0xb8902a), hex(0xe0c060), false);
-    Field body(s, s, 0.0f);
-    {
-        Image tmp(s, s, {0, 0, 0, 0});
-        leaf(tmp, base, tip, s * 0.62f, 0.15f, {1, 1, 1, 1}, {1, 1, 1, 1}, false);
-        for (int y = 0; y < s; ++y)
-            for (int x = 0; x < s; ++x)
-                body.at(x, y) = tmp.at(x, y).a;
+    const Point base{s * 0.5f, s * 0.8f}, tip{s * 0.5f, s * 0.06f};
+    std::vector<Point> outline;
+    const int n = 160;
+    for (int i = 0; i < n; ++i) {
+        const float a = 2.0f * pi * float(i) / float(n);
+        const float t = 0.5f - 0.5f * std::cos(a);               // 0 at the base, 1 at the tip
+        const float width = std::sin(pi * std::pow(t, 0.8f)) * (1.0f - 0.45f * t) * s * 0.36f;
+        const float teeth = 1.0f + 0.06f * std::fabs(std::sin(a * 18.0f)); // the serrated rim
+        const float side = std::sin(a) >= 0.0f ? 1.0f : -1.0f;
+        outline.push_back({base.x + side * width * teeth, base.y + (tip.y - base.y) * t});
     }
-    // Autumn colouring: green heart turning gold and red towards the rim.
+    Field body(s, s, 0.0f);
+    paint(body, Polygon(outline), 1.0f, 1.2f);
+    paint(body, Stroke({{base.x, base.y, 2.5f}, {base.x + 3.0f, s * 0.97f, 1.8f}}), 1.0f, 1.0f); // stalk
+    Field veins(s, s, 0.0f);
+    paint(veins, Stroke({{base.x, s * 0.97f, 2.2f}, {tip.x, tip.y + 8.0f, 0.8f}}), 1.0f, 1.2f);
+    for (int i = 0; i < 9; ++i) {
+        const float t = 0.08f + 0.095f * float(i);
+        const Point p{base.x, base.y + (tip.y - base.y) * t};
+        const float reach = std::sin(pi * std::pow(t, 0.8f)) * (1.0f - 0.45f * t) * s * 0.33f;
+        for (float side : {-1.0f, 1.0f})
+            paint(veins, Stroke({{p.x, p.y, 1.4f}, {p.x + side * reach, p.y - s * 0.09f, 0.5f}}), 0.8f, 1.2f);
+    }
     Field edge = body;
-    edge.blur(8, 2, false);
+    edge.blur(10, 2, false);
+    Image img(s, s);
+    Field relief(s, s), spec(s, s);
     for (int y = 0; y < s; ++y)
         for (int x = 0; x < s; ++x) {
-            Colour& c = img.at(x, y);
-            const float inner = clamp01(edge.at(x, y) * 1.4f - 0.3f);
+            const float b = body.at(x, y), v = veins.at(x, y) * b;
+            const float inner = clamp01(edge.at(x, y) * 1.5f - 0.35f);
             const float n = fbm(float(x) / s, float(y) / s, 4, 3, 0.5f, 261) * 0.5f + 0.5f;
-            const Colour tint = ramp({hex(0x9a2c14), hex(0xd08a22), hex(0x8a9a30)}, inner * 0.8f + n * 0.3f);
-            c = {tint.r, tint.g, tint.b, c.a};
+            Colour c = ramp({hex(0x8e2412), hex(0xcf7a1c), hex(0xd9b236), hex(0x7d9a2e)}, clamp01(inner * 0.9f + (n - 0.5f) * 0.4f));
+            c = mix(c, hex(0xf0d880), v * 0.6f);
+            c.a = b;
+            img.at(x, y) = c;
+            relief.at(x, y) = b * (0.55f + 0.1f * n) - 0.25f * v;
+            spec.at(x, y) = b * (0.45f - 0.2f * v);
         }
-    for (int i = 0; i < 7; ++i) {
-        const float t = 0.2f + 0.1f * float(i);
-        const Point p{s * 0.5f, base.y + (tip.y - base.y) * t};
-        for (float side : {-1.0f, 1.0f})
-            paint(relief, Stroke({{p.x, p.y, 1.5f}, {p.x + side * s * 0.22f * (1.0f - t * 0.6f), p.y - s * 0.1f, 0.6f}}), 1.0f, 1.5f);
-    }
-    paint(relief, Stroke({{base.x, base.y, 2.5f}, {tip.x, tip.y, 0.8f}}), 1.0f, 1.5f);
-    for (size_t i = 0; i < relief.data().size(); ++i)
-        relief.data()[i] = body.data()[i] * (0.5f - 0.3f * relief.data()[i]);
-    Field spec(s, s);
-    for (size_t i = 0; i < spec.data().size(); ++i)
-        spec.data()[i] = body.data()[i] * 0.6f;
     return writePng(join(dir, "leaf.png"), img, PngChannels::Rgba) && writeJpeg(join(dir, "leaf-spec.jpg"), spec, 88) &&
            writeJpeg(join(dir, "leaf-dot3.jpg"), normalMap(relief, 4.0f, false), 92);
 }
