@@ -122,6 +122,9 @@ bool writeJpegBytes(const std::string& path, const unsigned char* bytes, int wid
     cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    // Full-resolution colour: normal maps keep their directions, tiles keep their seams.
+    cinfo.comp_info[0].h_samp_factor = 1;
+    cinfo.comp_info[0].v_samp_factor = 1;
     cinfo.optimize_coding = TRUE;
     jpeg_start_compress(&cinfo, TRUE);
     const int stride = width * (grey ? 1 : 3);

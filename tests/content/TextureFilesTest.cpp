@@ -5,10 +5,8 @@
 #include "tests/content/DataFolder.h"
 #include "tests/content/ShowFiles.h"
 
-#include <png.h>
-// jpeglib.h needs FILE and size_t first.
-#include <cstdio>
-#include <jpeglib.h>
+#include "assets/DDSImage.h"
+#include "assets/ImageDecoding.h"
 
 #include <gtest/gtest.h>
 
@@ -16,52 +14,35 @@
 
 namespace {
 
+bool endsWith(const std::string& s, const std::string& end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 struct Decoded {
     bool ok = false;
     int width = 0, height = 0, channels = 0;
-    std::vector<uint8_t> pixels; // rows top first, `channels` bytes each
+    std::vector<uint8_t> pixels; // rows top first, tightly packed, `channels` bytes each
 };
 
-Decoded decodePng(const std::string& path)
+// Through the show's own decoders, rows top first.
+Decoded decode(const std::string& path)
 {
     Decoded d;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return d;
-    d.channels = PNG_IMAGE_PIXEL_CHANNELS(image.format);
-    d.width = int(image.width);
-    d.height = int(image.height);
-    d.pixels.resize(PNG_IMAGE_SIZE(image));
-    d.ok = png_image_finish_read(&image, nullptr, d.pixels.data(), 0, nullptr) != 0;
-    return d;
-}
-
-Decoded decodeJpeg(const std::string& path)
-{
-    Decoded d;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return d;
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, f);
-    if (jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK && jpeg_start_decompress(&cinfo)) {
-        d.width = int(cinfo.output_width);
-        d.height = int(cinfo.output_height);
-        d.channels = cinfo.output_components;
-        d.pixels.resize(size_t(d.width) * d.height * d.channels);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = d.pixels.data() + size_t(cinfo.output_scanline) * d.width * d.channels;
-            jpeg_read_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_decompress(&cinfo);
-        d.ok = true;
+    DecodeOptions options;
+    options.bottomUp = false;
+    DecodedImage image;
+    std::string error;
+    if (endsWith(path, ".png")) {
+        const std::vector<uint8_t> bytes = readBytes(path);
+        d.ok = decodePNG(bytes.data(), bytes.size(), options, image, error);
+    } else {
+        d.ok = decodeJPEGFile(path, options, image, error);
     }
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(f);
+    d.width = image.width;
+    d.height = image.height;
+    d.channels = image.channels;
+    d.pixels = std::move(image.pixels);
     return d;
 }
 
@@ -70,10 +51,6 @@ bool powerOfTwo(uint32_t v)
     return v && !(v & (v - 1));
 }
 
-bool endsWith(const std::string& s, const std::string& end)
-{
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
 
 // Bytes of one DXT face with every level down to 1x1.
 size_t chainBytes(uint32_t w, uint32_t h, uint32_t levels, uint32_t block)
@@ -105,7 +82,7 @@ TEST(TextureFiles, EveryShowTextureDecodesAtAPowerOfTwoSize)
         const std::string path = dataPath("textures/" + name);
         if (endsWith(name, ".dds"))
             continue; // checked below
-        const Decoded d = endsWith(name, ".png") ? decodePng(path) : decodeJpeg(path);
+        const Decoded d = decode(path);
         ASSERT_TRUE(d.ok);
         EXPECT_TRUE(powerOfTwo(uint32_t(d.width)));
         EXPECT_TRUE(powerOfTwo(uint32_t(d.height)));
@@ -118,7 +95,10 @@ TEST(TextureFiles, CubeMapsHoldSixFacesWithFullDxtChains)
     for (const char* name : {"cubelight_cube.dds", "PlantsCube512.dds", "skog_cubemap.dds"}) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> b = readBytes(dataPath(std::string("textures/") + name));
-        ASSERT_GE(b.size(), 128u);
+        DDSImage dds;
+        std::string error;
+        ASSERT_TRUE(readDDS(b.data(), b.size(), 16384, dds, error)) << error;
+        EXPECT_EQ(dds.faceMask, 0x3Fu);
         EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "DDS ");
         EXPECT_EQ(le32(b, 4), 124u);
         const uint32_t h = le32(b, 12), w = le32(b, 16), levels = le32(b, 28), caps2 = le32(b, 112);
@@ -134,6 +114,30 @@ TEST(TextureFiles, CubeMapsHoldSixFacesWithFullDxtChains)
     }
 }
 
+// Mean difference between the last and first column (and row) against that between
+// neighbours inside: a seamless picture shows no step where it wraps.
+TEST(TextureFiles, TileablePicturesWrapWithoutASeam)
+{
+    for (const char* name : {"perlin_noise_seamless.jpg", "water-dot3.jpg", "sand.jpg", "wall.jpg", "pattern_01.png"}) {
+        SCOPED_TRACE(name);
+        const Decoded d = decode(dataPath(std::string("textures/") + name));
+        ASSERT_TRUE(d.ok);
+        auto at = [&](int x, int y) { return int(d.pixels[(size_t(y) * d.width + x) * d.channels]); };
+        double wrap = 0, inside = 0;
+        for (int y = 0; y < d.height; ++y) {
+            wrap += std::abs(at(d.width - 1, y) - at(0, y));
+            inside += std::abs(at(d.width / 2, y) - at(d.width / 2 + 1, y));
+        }
+        for (int x = 0; x < d.width; ++x) {
+            wrap += std::abs(at(x, d.height - 1) - at(x, 0));
+            inside += std::abs(at(x, d.height / 2) - at(x, d.height / 2 + 1));
+        }
+        // JPEG blocks meet the edge differently from the middle: allow a level or so.
+        const double samples = 2.0 * d.width;
+        EXPECT_LT(wrap / samples, inside / samples * 1.6 + 1.0);
+    }
+}
+
 TEST(TextureFiles, NormalMapsPointOutOfTheSurface)
 {
     for (const std::string& name : show::textureNames()) {
@@ -141,7 +145,7 @@ TEST(TextureFiles, NormalMapsPointOutOfTheSurface)
             continue;
         SCOPED_TRACE(name);
         const std::string path = dataPath("textures/" + name);
-        const Decoded d = endsWith(name, ".png") ? decodePng(path) : decodeJpeg(path);
+        const Decoded d = decode(path);
         ASSERT_TRUE(d.ok);
         ASSERT_GE(d.channels, 3);
         double blue = 0;
@@ -188,7 +192,7 @@ int zeroComponents(const Decoded& d, bool& touchesBorder)
 
 TEST(TextureFiles, RoseHeightImageHoldsOneShapeClearOfTheBorder)
 {
-    const Decoded d = decodePng(dataPath("textures/rosemaling_river-height.png"));
+    const Decoded d = decode(dataPath("textures/rosemaling_river-height.png"));
     ASSERT_TRUE(d.ok);
     EXPECT_EQ(d.width, 640);
     EXPECT_EQ(d.height, 480);
