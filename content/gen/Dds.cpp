@@ -70,7 +70,7 @@ bool write(const std::string& path, const std::vector<const Image*>& faces, DdsF
         }
     }
     DDSImage dds;
-    dds.format = format == DdsFormat::Dxt1 ? DDSFormat::DXT1 : format == DdsFormat::Dxt3 ? DDSFormat::DXT3 : DDSFormat::DXT5;
+    dds.format = format == DdsFormat::Dxt1 ? TextureFormat::DXT1 : format == DdsFormat::Dxt3 ? TextureFormat::DXT3 : TextureFormat::DXT5;
     dds.width = uint32_t(first.width());
     dds.height = uint32_t(first.height());
     dds.levels = uint32_t(levels);

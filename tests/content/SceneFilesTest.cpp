@@ -4,7 +4,7 @@
 // keys to sample, and the files end with the camera items. The meshes' triangles face
 // the way their normals point, so back-face culling keeps the visible side.
 #include "tests/content/DataFolder.h"
-#include "tests/content/ShowFiles.h"
+#include "assets/Resources.h"
 
 #include "anim/LightwaveSceneLoader.h"
 #include "assets/RawMesh.h"
@@ -187,7 +187,7 @@ uint32_t index(const RawMesh& m, uint32_t i)
 
 TEST(MeshFiles, EveryMeshHasFullVerticesAndTrianglesFacingTheirNormals)
 {
-    for (const std::string& name : show::meshNames()) {
+    for (const std::string name : meshFileNames) {
         SCOPED_TRACE(name);
         const LoadedMesh& lm = mesh(name);
         ASSERT_TRUE(lm.ok);

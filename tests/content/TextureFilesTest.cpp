@@ -3,7 +3,7 @@
 // cube maps carry six faces with full DXT mip chains. The rose height image has the one
 // clean shape the particle emitter traces.
 #include "tests/content/DataFolder.h"
-#include "tests/content/ShowFiles.h"
+#include "assets/Resources.h"
 
 #include "assets/DDSImage.h"
 #include "assets/ImageDecoding.h"
@@ -77,7 +77,7 @@ uint32_t fullChain(uint32_t w, uint32_t h)
 
 TEST(TextureFiles, EveryShowTextureDecodesAtAPowerOfTwoSize)
 {
-    for (const std::string& name : show::textureNames()) {
+    for (const std::string name : textureFileNames) {
         SCOPED_TRACE(name);
         const std::string path = dataPath("textures/" + name);
         if (endsWith(name, ".dds"))
@@ -140,7 +140,7 @@ TEST(TextureFiles, TileablePicturesWrapWithoutASeam)
 
 TEST(TextureFiles, NormalMapsPointOutOfTheSurface)
 {
-    for (const std::string& name : show::textureNames()) {
+    for (const std::string name : textureFileNames) {
         if (name.find("-dot3") == std::string::npos && name != "simple_dot3.jpg")
             continue;
         SCOPED_TRACE(name);

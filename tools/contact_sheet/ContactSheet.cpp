@@ -48,7 +48,7 @@ bool decodeDds(const std::vector<uint8_t>& bytes, Picture& out, std::string& err
     DDSImage dds;
     if (!readDDS(bytes.data(), bytes.size(), 16384, dds, error))
         return false;
-    const int flags = dds.format == DDSFormat::DXT1 ? squish::kDxt1 : dds.format == DDSFormat::DXT3 ? squish::kDxt3 : squish::kDxt5;
+    const int flags = dds.format == TextureFormat::DXT1 ? squish::kDxt1 : dds.format == TextureFormat::DXT3 ? squish::kDxt3 : squish::kDxt5;
     const int w = int(dds.width), h = int(dds.height);
     const size_t faceBytes = size_t(compressedChainSize(dds.width, dds.height, dds.levels, dds.format));
     const int faces = dds.faceMask ? 6 : 1;
