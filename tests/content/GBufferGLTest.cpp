@@ -213,7 +213,7 @@ TEST_F(GBufferRoundTrip, PointLightFallsOffWithinItsRangeAndSkipsEmptyPixels)
     // Light 2 units in front of the square's middle, range 6, colour (1, 0.5, 0.25).
     const std::vector<uint8_t> p = light(*point, {0, 0, -8, 6, 6, 6, 1, 0.5f, 0.25f, 0, 0, 0});
     const int middle = red(p, size / 2, size / 2);
-    EXPECT_NEAR(middle, 255.0 * std::pow(1.0 - 2.0 / 6.0, 2.0), 8.0); // facing the light squarely
+    EXPECT_NEAR(middle, 255.0 * std::pow(1.0 - 2.0 * 2.0 / (6.0 * 6.0), 2.0), 8.0); // facing the light squarely
     const int edge = red(p, size / 2 + 14, size / 2); // near the square's edge, farther and slanted
     EXPECT_GT(edge, 0);
     EXPECT_LT(edge, middle);

@@ -93,7 +93,7 @@ inline const std::vector<ProgramContract>& programContracts()
         {"deferred_cubelight", 3, with(gbuffer, {"cubemap"}), lightUniforms, light},
         {"deferred_spotlight", 3, gbuffer, lightUniforms, light},
         {"deferred_ambientlight", 3, gbuffer, {"viewport", "projCoeffs?", "XAxis?", "YAxis?"}, light},
-        {"deferred_particle", 3, {"particle", "normal_depth"}, {"viewport", "CameraRange", "XAxis", "YAxis", "projCoeffs"},
+        {"deferred_particle", 3, {"particle", "noise", "normal_depth"}, {"viewport", "CameraRange", "XAxis", "YAxis", "projCoeffs"},
          {"POSITION", "NORMAL", "COLOR"}},
         {"smoke_particle", 3, {"diffuse", "bumpmap", "noise"}, {"XAxis", "YAxis"}, particle},
         {"paint_particles", 3, {"particle", "lut"}, {"XAxis", "YAxis"}, particle},

@@ -197,12 +197,15 @@ TEST_F(DeferredSceneGLTest, TheNormalTargetHoldsTheEmptyValueWhereNothingWasDraw
         EXPECT_EQ(n[2], -1.0f);
         EXPECT_EQ(n[3], 1.0f);
     }
-    // The floor faces the camera: eye-space normal +z at a depth of 20 of 256.
+    // The floor faces the camera: eye-space normal +z, 20 in front of it, stored as the
+    // NDC depth of the camera's projection (near 1, far 256).
+    const float nearZ = 1, farZ = 256, distance = 20;
+    const float ndc = (farZ + nearZ) / (farZ - nearZ) - 2 * farZ * nearZ / ((farZ - nearZ) * distance);
     const float* floor = at(W / 2, H / 2);
     EXPECT_NEAR(floor[0], 0, 1e-4f);
     EXPECT_NEAR(floor[1], 0, 1e-4f);
     EXPECT_NEAR(floor[2], 1, 1e-4f);
-    EXPECT_NEAR(floor[3], 20.0f / 256, 1e-4f);
+    EXPECT_NEAR(floor[3], ndc, 1e-4f);
 }
 
 TEST_F(DeferredSceneGLTest, EveryCompositeReproducesTheLitPicture)

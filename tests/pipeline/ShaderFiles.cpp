@@ -7,7 +7,7 @@
 
 std::string showShaderFolder()
 {
-    return std::string(LYN_SOURCE_DIR) + "/content/shaders/";
+    return std::string(LYN_SOURCE_DIR) + "/content/shaders/src/";
 }
 
 std::string testShaderFolder()

@@ -1,4 +1,4 @@
 #version 330 core
-#define DOF
+#define WITH_DOF
 #include <gbuffer.glsl>
 #include <composite.glsl>

@@ -1,5 +1,5 @@
 #version 330 core
-#define GLOW
-#define DOF
+#define WITH_DOF
+#define WITH_GLOW
 #include <gbuffer.glsl>
 #include <composite.glsl>

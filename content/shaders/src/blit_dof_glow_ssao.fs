@@ -1,6 +1,6 @@
 #version 330 core
-#define SSAO
-#define GLOW
-#define DOF
+#define WITH_DOF
+#define WITH_GLOW
+#define WITH_SSAO
 #include <gbuffer.glsl>
 #include <composite.glsl>

@@ -1,5 +1,5 @@
 #version 330 core
-#define SSAO
-#define DOF
+#define WITH_DOF
+#define WITH_SSAO
 #include <gbuffer.glsl>
 #include <composite.glsl>

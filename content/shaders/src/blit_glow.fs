@@ -1,4 +1,4 @@
 #version 330 core
-#define GLOW
+#define WITH_GLOW
 #include <gbuffer.glsl>
 #include <composite.glsl>

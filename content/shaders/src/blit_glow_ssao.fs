@@ -1,5 +1,5 @@
 #version 330 core
-#define SSAO
-#define GLOW
+#define WITH_GLOW
+#define WITH_SSAO
 #include <gbuffer.glsl>
 #include <composite.glsl>

@@ -1,4 +1,4 @@
 #version 330 core
-#define SSAO
+#define WITH_SSAO
 #include <gbuffer.glsl>
 #include <composite.glsl>

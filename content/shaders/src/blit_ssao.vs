@@ -1,2 +1,2 @@
 #version 330 core
-#include <quad_vertex.glsl>
+#include <screen_vertex.glsl>

@@ -1,13 +1,13 @@
 #version 330 core
-#include <filter.glsl>
+// One direction of a separable blur.
+#include <separable.glsl>
 
-uniform sampler2D tex;
-uniform vec2 TexelSize; // one step of the filter, horizontal or vertical
-
-in vec2 vUV;
-out vec4 outColour;
+vec4 prefilter(vec4 tap)
+{
+    return tap;
+}
 
 void main()
 {
-    outColour = vec4(gaussian9(tex, vUV, TexelSize), 1.0);
+    fragColour = separableFilter();
 }

@@ -1,18 +1,13 @@
 #version 330 core
+#define LIGHT_FRAGMENT
 #include <gbuffer.glsl>
-#include <light.glsl>
+#include <lighting.glsl>
 
-in vec3 fPosition;
-in vec3 fParams;
-in vec3 fColour;
-in vec3 fAxis;
-
-// Light from everywhere: the surface colour, a little brighter where it faces up.
+// The same light from everywhere: the surface colour times the light.
 void main()
 {
     Surface s;
     if (!readSurface(s))
         discard;
-    float sky = 0.75 + 0.25 * s.normal.y;
-    outLight = vec4(s.albedo * fColour * sky, 0.0);
+    fragColour = vec4(s.albedo * colour, 0.0);
 }

@@ -1,7 +1,9 @@
 #version 330 core
-#include <light_geometry.glsl>
+#define LIGHT_GEOMETRY
+#include <lighting.glsl>
 
+// Ambient light reaches every pixel.
 void main()
 {
-    fullScreen();
+    emitReach(0.0);
 }

@@ -1,2 +1,3 @@
 #version 330 core
-#include <light_vertex.glsl>
+#define LIGHT_VERTEX
+#include <lighting.glsl>

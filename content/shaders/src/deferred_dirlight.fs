@@ -1,17 +1,13 @@
 #version 330 core
+#define LIGHT_FRAGMENT
 #include <gbuffer.glsl>
-#include <light.glsl>
+#include <lighting.glsl>
 
-in vec3 fPosition;
-in vec3 fParams;
-in vec3 fColour;
-in vec3 fAxis;
-
-// A distant light: fPosition is the eye-space direction towards it.
+// POSITION is the unit direction towards the light, in eye space.
 void main()
 {
     Surface s;
     if (!readSurface(s))
         discard;
-    outLight = vec4(shade(s, normalize(fPosition), fColour), 0.0);
+    fragColour = vec4(shade(s, normalize(position), colour), 0.0);
 }

@@ -1,22 +1,17 @@
 #version 330 core
+#define LIGHT_FRAGMENT
 #include <gbuffer.glsl>
-#include <light.glsl>
+#include <lighting.glsl>
 
-in vec3 fPosition;
-in vec3 fParams;
-in vec3 fColour;
-in vec3 fAxis;
-
-// A point light with range fParams.x.
 void main()
 {
     Surface s;
     if (!readSurface(s))
         discard;
-    vec3 toLight = fPosition - s.position;
-    float d = length(toLight);
-    float a = attenuation(d, fParams.x);
-    if (a <= 0.0)
+    vec3 toLight = position - s.position;
+    float dist = length(toLight);
+    float reach = rangeFalloff(dist, parameters.x);
+    if (reach <= 0.0)
         discard;
-    outLight = vec4(shade(s, toLight / d, fColour * a), 0.0);
+    fragColour = vec4(shade(s, toLight / max(dist, 1.0e-4), colour) * reach, 0.0);
 }

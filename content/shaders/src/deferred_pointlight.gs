@@ -1,7 +1,9 @@
 #version 330 core
-#include <light_geometry.glsl>
+#define LIGHT_GEOMETRY
+#include <lighting.glsl>
 
+// NORMAL = (range, range, range).
 void main()
 {
-    sphere(lParams[0].x);
+    emitReach(lightParameters[0].x);
 }

@@ -1,26 +1,24 @@
 #version 330 core
+#define LIGHT_FRAGMENT
 #include <gbuffer.glsl>
-#include <light.glsl>
+#include <lighting.glsl>
 
-in vec3 fPosition;
-in vec3 fParams;
-in vec3 fColour;
-in vec3 fAxis;
-
-// A spot light: fParams = (cone angle, edge angle, range), fAxis its eye-space axis.
+// NORMAL = (cone angle, edge angle, range) in degrees: full brightness inside half the
+// cone less the edge, fading to nothing at half the cone. TEXCOORD is the light axis.
 void main()
 {
     Surface s;
     if (!readSurface(s))
         discard;
-    vec3 toLight = fPosition - s.position;
-    float d = length(toLight);
-    vec3 l = toLight / d;
-    float cosAngle = dot(-l, normalize(fAxis));
-    float outer = cos(fParams.x * 0.5 + fParams.y), inner = cos(fParams.x * 0.5);
-    float cone = smoothstep(outer, max(inner, outer + 1e-3), cosAngle);
-    float a = attenuation(d, fParams.z) * cone;
-    if (a <= 0.0)
+    vec3 toLight = position - s.position;
+    float dist = length(toLight);
+    vec3 direction = toLight / max(dist, 1.0e-4);
+    float halfCone = radians(0.5 * parameters.x);
+    float inner = cos(max(halfCone - radians(parameters.y), 0.0));
+    float outer = cos(halfCone);
+    float cone = smoothstep(outer, max(inner, outer + 1.0e-4), dot(-direction, normalize(axis)));
+    float reach = rangeFalloff(dist, parameters.z) * cone;
+    if (reach <= 0.0)
         discard;
-    outLight = vec4(shade(s, l, fColour * a), 0.0);
+    fragColour = vec4(shade(s, direction, colour) * reach, 0.0);
 }

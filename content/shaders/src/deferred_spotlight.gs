@@ -1,7 +1,9 @@
 #version 330 core
-#include <light_geometry.glsl>
+#define LIGHT_GEOMETRY
+#include <lighting.glsl>
 
+// NORMAL = (cone angle, edge angle, range).
 void main()
 {
-    sphere(lParams[0].z);
+    emitReach(lightParameters[0].z);
 }

@@ -1,5 +1,6 @@
 #version 330 core
-// Depth only: the shadow pass writes no colour.
+// Depth only: colour writes are off in shadow passes.
+
 void main()
 {
 }

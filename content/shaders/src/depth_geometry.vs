@@ -1,6 +1,9 @@
 #version 330 core
-in vec3 POSITION;
+// Shadow-map geometry: positions only.
+
 uniform mat4 ModelViewProjectionMatrix;
+
+in vec3 POSITION;
 
 void main()
 {

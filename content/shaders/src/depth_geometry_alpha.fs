@@ -1,6 +1,9 @@
 #version 330 core
-// Depth only, with the cut-out's holes left open.
+// Depth only, except where the surface texture ("diffuse") is transparent: there the
+// light passes.
+
 uniform sampler2D diffuse;
+
 in vec2 vUV;
 
 void main()

@@ -1,7 +1,10 @@
 #version 330 core
+// Shadow-map geometry with cut-out textures (leaves, grass): positions and coordinates.
+
+uniform mat4 ModelViewProjectionMatrix;
+
 in vec3 POSITION;
 in vec2 TEXCOORD;
-uniform mat4 ModelViewProjectionMatrix;
 out vec2 vUV;
 
 void main()

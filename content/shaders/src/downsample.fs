@@ -1,22 +1,24 @@
 #version 330 core
-#include <gbuffer.glsl>
+// Half-size normals and depth for the ambient occlusion: of the four G-buffer texels
+// under a target texel, the nearest one, so that edges stay edges instead of averaging
+// normals and depths of different surfaces. "HalfTexel" is half a target texel, one
+// G-buffer texel.
 
-// Half-size copy of the normals and depths: of the four texels under each output
-// texel, the nearest surface is kept (so edges stay on the foreground).
 uniform sampler2D normal_depth;
-uniform vec2 HalfTexel; // half a texel of the target
+uniform vec2 HalfTexel;
 
 in vec2 vUV;
-out vec4 outNormalDepth;
+out vec4 fragColour;
 
 void main()
 {
-    vec4 best = texture(normal_depth, vUV + vec2(-HalfTexel.x, -HalfTexel.y) * 0.5);
-    vec2 offsets[3] = vec2[3](vec2(HalfTexel.x, -HalfTexel.y), vec2(-HalfTexel.x, HalfTexel.y), HalfTexel);
-    for (int i = 0; i < 3; ++i) {
-        vec4 s = texture(normal_depth, vUV + offsets[i] * 0.5);
-        if (s.w < best.w)
-            best = s;
-    }
-    outNormalDepth = best;
+    vec2 quarter = HalfTexel * 0.5;
+    vec4 nearest = texture(normal_depth, vUV + vec2(-quarter.x, -quarter.y));
+    vec4 candidates[3] = vec4[3](texture(normal_depth, vUV + vec2(quarter.x, -quarter.y)),
+                                 texture(normal_depth, vUV + vec2(-quarter.x, quarter.y)),
+                                 texture(normal_depth, vUV + vec2(quarter.x, quarter.y)));
+    for (int i = 0; i < 3; ++i)
+        if (candidates[i].a < nearest.a)
+            nearest = candidates[i];
+    fragColour = nearest;
 }

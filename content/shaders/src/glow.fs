@@ -1,25 +1,19 @@
 #version 330 core
-#include <filter.glsl>
+// One direction of the glow blur. "color" picks the bright parts: each tap is raised to
+// the power a, which keeps what is bright and sinks the rest, and dimmed by 1 - rgb. The
+// first pass gets the scene's setting and reads the light buffer (its mipmaps average
+// it down to this size); every later pass gets (0, 0, 0, 1), which passes the taps
+// through unchanged.
+#include <separable.glsl>
 
-// Glow: the first pass keeps what is brighter than color.rgb, scaled by color.a, and
-// blurs it; the later passes (color (0, 0, 0, 1)) only blur.
-uniform sampler2D tex;
-uniform vec2 TexelSize;
 uniform vec4 color;
 
-in vec2 vUV;
-out vec4 outColour;
-
-vec3 bright(vec2 uv)
+vec4 prefilter(vec4 tap)
 {
-    return max(texture(tex, uv).rgb - color.rgb, vec3(0.0)) * color.a;
+    return vec4(pow(max(tap.rgb, vec3(0.0)), vec3(color.a)) * (1.0 - color.rgb), 1.0);
 }
 
 void main()
 {
-    const float w[5] = float[5](0.2270270, 0.1945946, 0.1216216, 0.0540541, 0.0162162);
-    vec3 sum = bright(vUV) * w[0];
-    for (int i = 1; i < 5; ++i)
-        sum += (bright(vUV + TexelSize * float(i)) + bright(vUV - TexelSize * float(i))) * w[i];
-    outColour = vec4(sum, 1.0);
+    fragColour = separableFilter();
 }

@@ -1,38 +1,73 @@
 #version 330 core
 #include <gbuffer.glsl>
+// Ambient occlusion and one bounce of nearby light, at half size. Samples spiral over a
+// disc of "ao_radius" (and "gi_radius" for the bounce) in texture units, turned per pixel
+// so the pattern does not band. Each sample is a real eye-space point (rebuilt with the
+// camera projection that the device hands to every program); it occludes by how far it
+// rises above the surface's tangent plane, and only when it is near: a sample on a
+// distant foreground object weighs nothing, which keeps dark haloes off silhouettes.
+// Empty and self-lit pixels stay open; empty samples occlude nothing, and only lit ones
+// (with a normal) bounce light.
+// Output: rgb bounced light, a visibility (1 = open).
 
-// Ambient occlusion and one bounce of light, at half size: nearby samples that stand in
-// front of the surface's tangent plane occlude it (alpha); the lit colour of samples the
-// surface faces is gathered as bounced light (rgb).
-uniform sampler2D normal_depth;       // the half-size copy
+uniform sampler2D normal_depth;
 uniform sampler2D light_accumulation;
 uniform vec2 gi_radius;
 uniform vec2 ao_radius;
+uniform mat4 ProjectionMatrix;
 
 in vec2 vUV;
-out vec4 outOcclusion;
+out vec4 fragColour;
+
+const int sampleCount = 12;
+const float strength = 1.6;
+const float bounce = 0.35;
+const float goldenAngle = 2.3999632;
+
+vec3 eyeAt(vec2 at, float depth)
+{
+    return eyePositionFromProjection(at * 2.0 - 1.0, depth, ProjectionMatrix);
+}
 
 void main()
 {
-    vec4 centre = texture(normal_depth, vUV);
-    if (isEmpty(centre) || isSelfLit(centre)) {
-        outOcclusion = vec4(0.0, 0.0, 0.0, 1.0);
+    vec4 centre = textureLod(normal_depth, vUV, 0.0);
+    if (!isLit(centre)) {
+        fragColour = vec4(0.0, 0.0, 0.0, 1.0);
         return;
     }
-    const int taps = 12;
+    vec3 p = eyeAt(vUV, centre.w);
+    vec3 n = normalize(centre.xyz);
+    // Eye-space size of the disc at this depth, for the range check.
+    float reach = ao_radius.x * 2.0 * -p.z / ProjectionMatrix[0][0];
+    float turn = 6.2831853 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+
     float occlusion = 0.0;
-    vec3 bounce = vec3(0.0);
-    float spin = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) * 6.2831853;
-    for (int i = 0; i < taps; ++i) {
-        float a = spin + float(i) * 2.3999632;
-        float r = (float(i) + 0.5) / float(taps);
-        vec2 dir = vec2(cos(a), sin(a)) * r;
-        vec4 s = texture(normal_depth, vUV + dir * ao_radius);
-        float closer = centre.w - s.w;
-        float facing = max(dot(centre.xyz, normalize(vec3(dir, closer * 60.0))), 0.0);
-        occlusion += smoothstep(0.0002, 0.002, closer) * (1.0 - smoothstep(0.01, 0.03, closer)) * (0.5 + 0.5 * facing);
-        vec2 g = vUV + dir * gi_radius;
-        bounce += textureLod(light_accumulation, g, 3.0).rgb * max(dot(centre.xyz, -texture(normal_depth, g).xyz), 0.0);
+    vec3 bounced = vec3(0.0);
+    for (int i = 0; i < sampleCount; ++i) {
+        float r = sqrt((float(i) + 0.5) / float(sampleCount));
+        float a = turn + float(i) * goldenAngle;
+        vec2 offset = vec2(cos(a), sin(a)) * r;
+
+        vec2 at = vUV + offset * ao_radius;
+        vec4 s = textureLod(normal_depth, at, 0.0);
+        if (!isEmpty(s)) {
+            vec3 v = eyeAt(at, s.w) - p;
+            float len = length(v);
+            float near = 1.0 - smoothstep(reach, 2.0 * reach, len);
+            occlusion += max(dot(n, v) / max(len, 1.0e-4) - 0.1, 0.0) * near;
+        }
+
+        vec2 from = vUV + offset * gi_radius;
+        vec4 g = textureLod(normal_depth, from, 0.0);
+        if (isLit(g)) {
+            vec3 v = eyeAt(from, g.w) - p;
+            float len = length(v);
+            float facing = max(dot(n, v) / max(len, 1.0e-4), 0.0) * max(dot(normalize(g.xyz), -v) / max(len, 1.0e-4), 0.0);
+            float near = 1.0 - smoothstep(reach, 2.0 * reach, len);
+            bounced += textureLod(light_accumulation, from, 2.0).rgb * facing * near;
+        }
     }
-    outOcclusion = vec4(bounce / float(taps), clamp(1.0 - occlusion / float(taps) * 1.4, 0.0, 1.0));
+    float visibility = clamp(1.0 - strength * occlusion / float(sampleCount), 0.0, 1.0);
+    fragColour = vec4(bounced * (bounce / float(sampleCount)), visibility);
 }

@@ -1,13 +1,15 @@
 #version 330 core
-// Glyphs from the single-channel atlas, premultiplied for (One, OneMinusSrcAlpha). The
-// atlas rows run top down as the glyphs were copied, so v is taken as it comes.
+// Glyph coverage from the atlas ("font", one channel read as grey) times "color", with
+// premultiplied alpha to match the font's blending.
+
 uniform sampler2D font;
 uniform vec4 color;
+
 in vec2 vUV;
-out vec4 outColour;
+out vec4 fragColour;
 
 void main()
 {
-    float coverage = texture(font, vUV).r * color.a;
-    outColour = vec4(color.rgb * coverage, coverage);
+    float coverage = texture(font, vUV).r;
+    fragColour = vec4(color.rgb * color.a, color.a) * coverage;
 }

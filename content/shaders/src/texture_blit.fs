@@ -1,12 +1,13 @@
 #version 330 core
-// A picture scaled by a colour: the overlay multiplies the frame by it.
+// A texture over the whole target, times "color" (the overlay's fade factor).
+
 uniform sampler2D tex;
 uniform vec4 color;
 
 in vec2 vUV;
-out vec4 outColour;
+out vec4 fragColour;
 
 void main()
 {
-    outColour = texture(tex, vUV) * color;
+    fragColour = texture(tex, vUV) * color;
 }

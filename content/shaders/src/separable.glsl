@@ -6,7 +6,7 @@
 uniform sampler2D tex;
 uniform vec2 TexelSize;
 
-in vec2 uv;
+in vec2 vUV;
 out vec4 fragColour;
 
 vec4 prefilter(vec4 tap);
@@ -15,8 +15,8 @@ vec4 separableFilter()
 {
     const float weights[4] = float[4](20.0 / 64.0, 15.0 / 64.0, 6.0 / 64.0, 1.0 / 64.0);
     vec2 step = TexelSize * 0.5;
-    vec4 sum = prefilter(texture(tex, uv)) * weights[0];
+    vec4 sum = prefilter(texture(tex, vUV)) * weights[0];
     for (int k = 1; k < 4; ++k)
-        sum += (prefilter(texture(tex, uv + step * float(k))) + prefilter(texture(tex, uv - step * float(k)))) * weights[k];
+        sum += (prefilter(texture(tex, vUV + step * float(k))) + prefilter(texture(tex, vUV - step * float(k)))) * weights[k];
     return sum;
 }

@@ -2,9 +2,8 @@
 // "TEXCOORD" of the 48-byte light vertex) travels from the vertex stage through the
 // geometry stage, which turns it into a quad over the screen area the light can reach,
 // to the fragment stage, which shades one G-buffer texel. Stage-specific parts are
-// selected by LIGHT_VERTEX, LIGHT_GEOMETRY or LIGHT_FRAGMENT defined before the include.
-
-#include <gbuffer.glsl>
+// selected by LIGHT_VERTEX, LIGHT_GEOMETRY or LIGHT_FRAGMENT defined before the include;
+// the fragment stage reads the G-buffer, so include gbuffer.glsl before this there.
 
 #ifdef LIGHT_VERTEX
 in vec3 POSITION;
@@ -22,7 +21,7 @@ void main()
     lightParameters = NORMAL;
     lightColour = COLOR;
     lightAxis = TEXCOORD;
-    gl_Position = vec4(0.0, 0.0, 0.0, 1.0);
+    gl_Position = vec4(POSITION, 1.0); // unused by the geometry stage
 }
 #endif
 
@@ -127,19 +126,18 @@ struct Surface {
     vec3 position; // eye space
 };
 
-// False where nothing was drawn.
+// False where nothing was drawn or the surface lights itself.
 bool readSurface(out Surface s)
 {
-    ivec2 texel = ivec2(gl_FragCoord.xy);
-    vec4 nd = texelFetch(normal_depth, texel, 0);
-    if (nd.a >= gbufferEmptyDepth)
+    vec2 at = gl_FragCoord.xy * viewport;
+    vec4 nd = texture(normal_depth, at);
+    if (!isLit(nd))
         return false;
-    vec4 ds = texelFetch(diffuse_specular, texel, 0);
+    vec4 ds = texture(diffuse_specular, at);
     s.albedo = ds.rgb;
     s.specular = ds.a;
-    s.normal = normalize(nd.rgb);
-    vec2 ndc = gl_FragCoord.xy * viewport * 2.0 - 1.0;
-    s.position = eyeFromCoefficients(ndc, nd.a, projCoeffs);
+    s.normal = normalize(nd.xyz);
+    s.position = eyePosition(at * 2.0 - 1.0, nd.w, projCoeffs);
     return true;
 }
 

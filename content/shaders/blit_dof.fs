@@ -1,3 +1,0 @@
-#version 330 core
-#define WITH_DOF
-#include <composite.glsl>

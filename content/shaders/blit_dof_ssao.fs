@@ -1,4 +1,0 @@
-#version 330 core
-#define WITH_DOF
-#define WITH_SSAO
-#include <composite.glsl>

@@ -1,3 +1,0 @@
-#version 330 core
-#define WITH_SSAO
-#include <composite.glsl>

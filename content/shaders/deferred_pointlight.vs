@@ -1,3 +1,0 @@
-#version 330 core
-#define LIGHT_VERTEX
-#include <lighting.glsl>
