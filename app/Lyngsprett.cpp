@@ -1,6 +1,7 @@
 #include "app/Lyngsprett.h"
 
 #include "app/SetupDialogView.h"
+#include "parts/Diruv.h"
 #include "pipeline/Overlay.h"
 #include "platform/GLCapabilities.h"
 #include "platform/KeyCodes.h"
@@ -34,6 +35,7 @@ Ref<Part> make()
 
 // The show's schedule in beats, [start, end), in the order the Parts join the Timeline.
 const ScheduledPart schedule[] = {
+    {make<Diruv>, 368, 400},
     {make<Overlay>, 0, 560},
 };
 

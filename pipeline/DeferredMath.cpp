@@ -98,7 +98,9 @@ LightVertex lightVertex(const Light& light, const Matrix4& view, const Matrix3& 
         vertex.position = {eye.x, eye.y, eye.z};
     }
     vertex.parameters = parametersOf(light);
-    vertex.color = {light.color.x * light.intensity, light.color.y * light.intensity, light.color.z * light.intensity};
+    // A light in a hidden subtree (a tube that has not started yet) stays dark.
+    const float strength = shownInWalk(light) ? light.intensity : 0.0f;
+    vertex.color = {light.color.x * strength, light.color.y * strength, light.color.z * strength};
     if (hasAxis(light.type()))
         vertex.axis = times(viewNormal, {world.at(0, 2), world.at(1, 2), world.at(2, 2)});
     return vertex;

@@ -35,7 +35,8 @@ LightStartTable lightStartTable(const std::vector<Ref<Light>>& sortedLights);
 Matrix3 viewNormalMatrix(const Matrix4& view);
 // The light's vertex for this view. Parameters: directional (0, 0, 1); point, area,
 // cube, projective (range, range, range); spot (its two shader values, range); linear
-// (its two shader values, 0); ambient zero.
+// (its two shader values, 0); ambient zero. The colour is zero while the light or one of
+// its ancestors is disabled.
 LightVertex lightVertex(const Light& light, const Matrix4& view, const Matrix3& viewNormal);
 
 // Elements 0, 5, 11, 14 and 15 of the inverse projection: with them a light program turns

@@ -32,3 +32,24 @@ bool Node::addController(const Ref<Controller>& controller)
     controllers.push_back(controller);
     return true;
 }
+
+void appendChild(const Ref<Node>& parent, const Ref<Node>& child)
+{
+    child->setParent(parent);
+    if (!parent->firstChild) {
+        parent->setFirstChild(child);
+        return;
+    }
+    Node* last = parent->firstChild.get();
+    while (last->nextSibling)
+        last = last->nextSibling.get();
+    last->setNextSibling(child);
+}
+
+bool shownInWalk(const Node& node)
+{
+    for (const Node* n = &node; n; n = n->parent.get())
+        if (!n->enabled)
+            return false;
+    return true;
+}

@@ -44,3 +44,9 @@ public:
     int32_t enabled = 1;  // 0 hides the subtree from drawing; it is still updated
     int32_t passMask = 0; // render passes the node takes part in
 };
+
+// Puts `child` after the last child of `parent` and makes `parent` its parent.
+void appendChild(const Ref<Node>& parent, const Ref<Node>& child);
+// False when the node or one of its ancestors is disabled: the render walk never reaches
+// it, and a light there shines on nothing.
+bool shownInWalk(const Node& node);

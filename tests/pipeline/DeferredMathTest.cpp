@@ -3,6 +3,7 @@
 #include "pipeline/DeferredMath.h"
 
 #include "scene/Camera.h"
+#include "scene/Group.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,29 @@ TEST(LightVertexPacking, PositionsAndDirectionsGoToEyeSpace)
     const float row[3] = {w.at(2, 0) / 3, w.at(2, 1) / 3, w.at(2, 2) / 3};
     const Vec4 turned = view * Vec4{row[0], row[1], row[2], 0}; // the view is a rotation here
     expectVec3(d, turned.x, turned.y, turned.z, "directional");
+}
+
+TEST(LightVertexPacking, ALightUnderADisabledNodeIsDark)
+{
+    Ref<Group> parent(new Group);
+    Ref<Group> middle(new Group);
+    Ref<PointLight> light(new PointLight({1, 0.5f, 0.25f}, 2, 5));
+    appendChild(Ref<Node>(parent), Ref<Node>(middle));
+    appendChild(Ref<Node>(middle), Ref<Node>(light));
+    const Matrix4 view;
+    const Matrix3 normal = viewNormalMatrix(view);
+
+    expectVec3(lightVertex(*light, view, normal).color, 2, 1, 0.5f, "shown");
+    parent->enabled = 0;
+    expectVec3(lightVertex(*light, view, normal).color, 0, 0, 0, "grandparent disabled");
+    parent->enabled = 1;
+    light->enabled = 0;
+    expectVec3(lightVertex(*light, view, normal).color, 0, 0, 0, "itself disabled");
+    light->enabled = 1;
+    expectVec3(lightVertex(*light, view, normal).color, 2, 1, 0.5f, "shown again");
+    // The tree holds its parents through strong links; cut them so the nodes go.
+    light->parent.reset();
+    middle->parent.reset();
 }
 
 TEST(ProjectionCoefficients, RebuildEyePositionsFromScreenAndDepth)

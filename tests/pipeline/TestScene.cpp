@@ -135,23 +135,6 @@ void TestMesh::draw(const Ref<Device>& device, float)
 
 // ---------------------------------------------------------------- scene
 
-namespace {
-
-void appendChild(const Ref<Node>& parent, const Ref<Node>& child)
-{
-    child->setParent(parent);
-    if (!parent->firstChild) {
-        parent->setFirstChild(child);
-        return;
-    }
-    Node* last = parent->firstChild.get();
-    while (last->nextSibling)
-        last = last->nextSibling.get();
-    last->setNextSibling(child);
-}
-
-} // namespace
-
 Ref<Scene> TestScene::buildScene()
 {
     Ref<Scene> built(new Scene);

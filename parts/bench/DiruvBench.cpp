@@ -1,0 +1,112 @@
+// Diruv's costs over its range [368, 400), headless at 640 x 360 (llvmpipe on the CI
+// machine), run from the build folder:
+//   LaunchToFirstFrame  process start to the first finished frame of Diruv: window and
+//                       context, the music loaded, all five registry fills over the whole
+//                       data folder, the scene built (goal: under 3 s).
+//   CpuPerFrame         the CPU work outside GL drawing: the update walk (controllers,
+//                       six worms rebuilt into their mapped buffers) and the light
+//                       vertices (goal: under 2 ms).
+//   Frame               a whole frame finished on the GPU; "fps" (goal: 15 or better).
+// Frames step by 1/60 s of music (140 beats per minute) and wrap around the range.
+#include "parts/Diruv.h"
+#include "parts/bench/ShowHarness.h"
+#include "timeline/Song.h"
+#include "timeline/SoundDevice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const auto launch = std::chrono::steady_clock::now();
+
+constexpr float beatsPerFrame = 140.0f / 60.0f / 60.0f;
+
+struct Show {
+    std::unique_ptr<ShowHarness> harness;
+    Ref<SoundDevice> sound;
+    Ref<Song> song;
+    Ref<Diruv> diruv;
+    double secondsToFirstFrame = 0;
+    float beat = 368;
+
+    float nextBeat()
+    {
+        beat += beatsPerFrame;
+        if (beat >= 400)
+            beat -= 32;
+        return beat;
+    }
+};
+
+Show* show = nullptr;
+
+bool start()
+{
+    show = new Show;
+    show->harness = std::make_unique<ShowHarness>(640, 360);
+    if (!show->harness->ready()) {
+        std::fprintf(stderr, "diruv_bench: %s\n", show->harness->error.c_str());
+        return false;
+    }
+    show->sound = new SoundDevice;
+    if (!show->sound->open() || !(show->song = Song::load("data/music/Haustdans-Tone_Smed.mp3", *show->sound))) {
+        std::fprintf(stderr, "diruv_bench: no music\n");
+        return false;
+    }
+    show->diruv = new Diruv;
+    if (!show->diruv->init())
+        return false;
+    show->harness->frame(*show->diruv, 368);
+    show->secondsToFirstFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - launch).count();
+    return true;
+}
+
+void LaunchToFirstFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+    }
+    state.counters["seconds"] = show->secondsToFirstFrame;
+}
+
+void CpuPerFrame(benchmark::State& state)
+{
+    Diruv& diruv = *show->diruv;
+    for (auto _ : state) {
+        diruv.update(show->nextBeat());
+        const Ref<Camera> eye = diruv.camera();
+        eye->updateMatrices(16.0f / 9.0f);
+        diruv.writeLightVertices(eye->view);
+    }
+}
+
+void Frame(benchmark::State& state)
+{
+    for (auto _ : state)
+        show->harness->frame(*show->diruv, show->nextBeat());
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(LaunchToFirstFrame)->Iterations(1);
+BENCHMARK(CpuPerFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(Frame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!start())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    show->diruv.reset();
+    delete show;
+    return 0;
+}

@@ -1,0 +1,38 @@
+// A headless stand-in for the show's start-up, for measuring and looking at scenes
+// outside the application: a hidden window with a GL 3.3 core context (SDL's offscreen
+// driver works), the device, the noise tables and the five registry fills over the data
+// folder in the working directory. Not the show: no music, no dialog, no Timeline.
+#pragma once
+
+#include "render/Device.h"
+#include "timeline/Part.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ShowHarness {
+public:
+    // Opens the window and fills everything; `error` says what failed.
+    ShowHarness(int32_t width, int32_t height);
+    ~ShowHarness();
+    ShowHarness(const ShowHarness&) = delete;
+    ShowHarness& operator=(const ShowHarness&) = delete;
+
+    bool ready() const { return error.empty(); }
+
+    // One frame of a Part at a beat, as the show draws it, finished on the GPU.
+    void frame(Part& part, float beat);
+    // The window's pixels, top row first, RGB.
+    std::vector<uint8_t> pixels() const;
+
+    int32_t width, height;
+    std::string error;
+    Ref<Device> device;
+
+private:
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};

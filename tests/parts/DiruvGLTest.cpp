@@ -1,0 +1,290 @@
+// Diruv on a headless context: its tubes on a path of our own (hidden before the start,
+// growing, complete after the end), then the whole scene built from the generated data
+// folder as the show loads it: the graph the scene file describes, the head lights that
+// stay dark until their tube starts, the cracks' "alpha" and frames free of NaNs.
+#include "parts/Diruv.h"
+#include "parts/DiruvWormModel.h"
+
+#include "assets/ResourceRegistry.h"
+#include "assets/Resources.h"
+#include "effects/Perlin.h"
+#include "pipeline/DeferredMath.h"
+#include "render/GL.h"
+#include "scene/Model.h"
+#include "tests/render/GLContext.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t W = 64; // the shared test window's size
+constexpr int32_t H = 64;
+
+// The show's start-up over the generated data folder, once for the test program; the
+// scene file is read relative to the folder that holds "data", as beside the program.
+class ShowResources : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ASSERT_EQ(chdir(LYN_BUILD_DIR), 0);
+    }
+    void TearDown() override
+    {
+        device.reset();
+        TextureRegistry::destroyInstance();
+        FramebufferRegistry::destroyInstance();
+        ProgramRegistry::destroyInstance();
+        MeshRegistry::destroyInstance();
+        Perlin::destroyInstance();
+    }
+    static bool load()
+    {
+        static const bool loaded = createRenderTargets(W, H) && createFramebuffers(W, H) && loadPrograms() &&
+                                   loadTextures() && loadMeshes();
+        return loaded;
+    }
+    static inline Ref<Device> device;
+};
+ShowResources* const resources = static_cast<ShowResources*>(::testing::AddGlobalTestEnvironment(new ShowResources));
+
+struct DiruvGLTest : GLTest {
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (!ShowResources::device) {
+            ShowResources::device = new Device;
+            Perlin::instance().init();
+        }
+    }
+};
+
+Ref<Envelope> linear(float time0, float value0, float time1, float value1)
+{
+    Ref<Envelope> envelope(new Envelope);
+    for (auto [time, value] : {std::pair{time0, value0}, std::pair{time1, value1}}) {
+        auto key = std::make_unique<EnvelopeKey>();
+        key->time = time;
+        key->value = value;
+        key->shape = SpanShape::Linear;
+        envelope->addKey(std::move(key));
+    }
+    return envelope;
+}
+
+std::vector<float> vertexFloats(const VertexBuffer& buffer, int32_t count)
+{
+    std::vector<float> floats(size_t(count) * 8);
+    buffer.bind();
+    glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(floats.size() * sizeof(float)), floats.data());
+    buffer.unbind();
+    return floats;
+}
+
+// Every node of the tree below (and after) `node` that passes the test.
+void collect(Node* node, const std::function<bool(Node&)>& test, std::vector<Node*>& out)
+{
+    for (; node; node = node->nextSibling.get()) {
+        if (test(*node))
+            out.push_back(node);
+        collect(node->firstChild.get(), test, out);
+    }
+}
+
+template <class T>
+std::vector<T*> nodesOf(const Scene& scene)
+{
+    std::vector<Node*> found;
+    collect(scene.root.get(), [](Node& n) { return dynamic_cast<T*>(&n) != nullptr; }, found);
+    std::vector<T*> typed;
+    for (Node* n : found)
+        typed.push_back(static_cast<T*>(n));
+    return typed;
+}
+
+// ---------------------------------------------------------------- one tube
+
+// A straight path along x from beat 370 (x = 0) to 380 (x = 10).
+ChannelArray straightPath()
+{
+    ChannelArray channels;
+    channels[Channel::PositionX] = linear(370, 0, 380, 10);
+    channels[Channel::PositionY] = linear(370, 1, 380, 1);
+    channels[Channel::PositionZ] = linear(370, -2, 380, -2);
+    return channels;
+}
+
+TEST_F(DiruvGLTest, ATubeIsHiddenBeforeItsStartAndEmptyAtIt)
+{
+    Ref<DiruvWormModel> tube(new DiruvWormModel(straightPath(), 0.1f));
+    EXPECT_FLOAT_EQ(tube->startBeat, 370);
+    EXPECT_FLOAT_EQ(tube->endBeat, 380);
+    EXPECT_FLOAT_EQ(tube->fullLength, 10);
+    EXPECT_FALSE(tube->shrink);
+    EXPECT_FLOAT_EQ(tube->worm->vRepeat, 128);
+
+    tube->postUpdate(369.5f);
+    EXPECT_EQ(tube->enabled, 0);
+    tube->postUpdate(370);
+    EXPECT_EQ(tube->enabled, 1);
+    const Mesh& mesh = *tube->worm->meshes[tube->worm->currentMesh];
+    EXPECT_EQ(mesh.bins[0].indexCount, 0) << "length 0 draws nothing";
+}
+
+TEST_F(DiruvGLTest, ATubeGrowsWithTheBeatAndStaysCompleteAfterItsEnd)
+{
+    Ref<DiruvWormModel> tube(new DiruvWormModel(straightPath(), 0.1f));
+    const int32_t sides = 9;
+    struct Case {
+        float beat;
+        int32_t rings; // 8 per beat of length
+        float headX;
+    };
+    for (const Case& c : {Case{372, 16, 2}, Case{375.5f, 44, 5.5f}, Case{380, 80, 10}, Case{395, 80, 10}}) {
+        tube->postUpdate(c.beat);
+        ASSERT_EQ(tube->enabled, 1);
+        const Mesh& mesh = *tube->worm->meshes[tube->worm->currentMesh];
+        EXPECT_EQ(mesh.bins[0].indexCount, 6 * sides * c.rings) << c.beat;
+        // Ring 0 is the head: its profile points sit around the path's point at the head.
+        const std::vector<float> v = vertexFloats(*mesh.vertexBuffer, sides);
+        float meanX = 0, thickness = 0;
+        for (int32_t i = 0; i < sides - 1; ++i)
+            meanX += v[size_t(i) * 8] / float(sides - 1);
+        EXPECT_NEAR(meanX, c.headX, 0.01f) << c.beat;
+        const float radius = std::hypot(v[1] - 1, v[2] + 2);
+        thickness = diruvThickness(c.headX + 370);
+        EXPECT_NEAR(radius, 0.1f * thickness, 1e-4f) << "profile point 0 lies thickness * 0.1 off the path, " << c.beat;
+    }
+}
+
+// ---------------------------------------------------------------- the scene
+
+struct DiruvSceneGLTest : DiruvGLTest {
+    void SetUp() override
+    {
+        DiruvGLTest::SetUp();
+        ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
+        diruv = new Diruv;
+        ASSERT_TRUE(diruv->init());
+    }
+    void frame(float beat)
+    {
+        ShowResources::device->reset();
+        diruv->update(beat);
+        RenderContext context = ShowResources::device;
+        diruv->render(context, beat);
+    }
+    Ref<Diruv> diruv;
+};
+
+TEST_F(DiruvSceneGLTest, BuildsTheGraphTheSceneFileDescribes)
+{
+    EXPECT_EQ(diruv->compositeIndex, 3) << "ambient occlusion and glow: blit_glow_ssao";
+    EXPECT_FALSE(diruv->particles);
+    const Ref<Camera> eye = diruv->camera();
+    ASSERT_TRUE(eye);
+    EXPECT_EQ(eye->transform.flags, 0x03);
+    EXPECT_FLOAT_EQ(eye->fov, 45);
+    EXPECT_FLOAT_EQ(eye->far, 256);
+
+    // One ambient light, two per lamp item (17 to 24), one at each tube's head.
+    EXPECT_EQ(diruv->lights.size(), 1u + 16u + 6u);
+    const std::vector<DiruvWormModel*> tubes = nodesOf<DiruvWormModel>(*diruv->scene);
+    ASSERT_EQ(tubes.size(), 6u);
+    for (DiruvWormModel* tube : tubes) {
+        ASSERT_TRUE(tube->firstChild);
+        EXPECT_EQ(tube->firstChild->kind, NodeKind::Light + LightType::Point);
+        EXPECT_GE(tube->startBeat, 368);
+        EXPECT_LE(tube->endBeat, 400);
+    }
+    // The wall, the pieces of items 11-16, the dome, two iron parts and the floor.
+    const std::vector<SubModel*> bins = nodesOf<SubModel>(*diruv->scene);
+    EXPECT_EQ(bins.size(), 1u + 6u + 1u + 2u + 1u);
+    int32_t turning = 0;
+    for (SubModel* bin : bins)
+        turning += bin->transform.flags == 0x0B;
+    EXPECT_EQ(turning, 6) << "every piece on items 11-16 turns about its pivot";
+}
+
+TEST_F(DiruvSceneGLTest, AHeadLightStaysDarkUntilItsTubeStarts)
+{
+    const std::vector<DiruvWormModel*> tubes = nodesOf<DiruvWormModel>(*diruv->scene);
+    ASSERT_FALSE(tubes.empty());
+    DiruvWormModel& last = *tubes.back();
+    const Light& head = static_cast<const Light&>(*last.firstChild);
+    const Matrix4 view;
+    const Matrix3 normal = viewNormalMatrix(view);
+
+    diruv->update(last.startBeat - 0.5f);
+    EXPECT_EQ(last.enabled, 0);
+    EXPECT_FALSE(shownInWalk(head));
+    EXPECT_FLOAT_EQ(lightVertex(head, view, normal).color.x, 0);
+
+    diruv->update(last.startBeat + 1);
+    EXPECT_EQ(last.enabled, 1);
+    EXPECT_FLOAT_EQ(lightVertex(head, view, normal).color.x, 1);
+    // The light rides at the head: the path's point at the beat.
+    float thickness;
+    const Vec3 at = last.worm->functor->evaluate(last.startBeat + 1, thickness);
+    EXPECT_NEAR(head.transform.worldPosition.x, at.x, 1e-4f);
+    EXPECT_NEAR(head.transform.worldPosition.y, at.y, 1e-4f);
+    EXPECT_NEAR(head.transform.worldPosition.z, at.z, 1e-4f);
+}
+
+TEST_F(DiruvSceneGLTest, TheCracksAlphaFollowsTheBeat)
+{
+    const Ref<Program>& cracks = ProgramRegistry::instance().find("deferred_geometry_dot3_cracks");
+    ASSERT_TRUE(cracks);
+    const UniformInfo* alpha = cracks->findUniform("alpha");
+    ASSERT_TRUE(alpha);
+    for (auto [beat, expected] : {std::pair{372.0f, 0.5f}, std::pair{390.0f, -0.2f}}) {
+        frame(beat);
+        float value = 0;
+        glGetUniformfv(cracks->glName, alpha->location, &value);
+        EXPECT_NEAR(value, expected, 1e-6f) << beat;
+    }
+}
+
+// The G-buffer's normals and depths are finite everywhere at every still of the scene,
+// every surface normal has unit length (or none: the sky), and the picture is not
+// black.
+TEST_F(DiruvSceneGLTest, FramesHaveNoNaNsAndShowTheHall)
+{
+    const Ref<Framebuffer>& gbuffer = FramebufferRegistry::instance().find("GBuffer");
+    ASSERT_TRUE(gbuffer);
+    for (float beat : {369.0f, 372.0f, 376.0f, 382.0f, 388.0f, 394.0f, 399.0f}) {
+        frame(beat);
+        std::vector<float> normalDepth(size_t(W * H * 4));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gbuffer->name);
+        glReadBuffer(GL_COLOR_ATTACHMENT1);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_FLOAT, normalDepth.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        int32_t bad = 0;
+        for (size_t i = 0; i < normalDepth.size(); i += 4) {
+            const float* p = &normalDepth[i];
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]) || !std::isfinite(p[3])) {
+                ++bad;
+                continue;
+            }
+            const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            if (length > 0.5f && std::fabs(length - 1) > 0.01f)
+                ++bad;
+        }
+        EXPECT_EQ(bad, 0) << "beat " << beat;
+
+        std::vector<uint8_t> rgba(size_t(W * H * 4));
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        double sum = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
+        EXPECT_GT(sum / (W * H * 3), 20) << "mean brightness, beat " << beat;
+    }
+}
+
+} // namespace

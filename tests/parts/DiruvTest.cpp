@@ -1,0 +1,118 @@
+// Diruv's arithmetic apart from GL: how its tubes grow (and Rirazo's shrink), how thick
+// they are, where their paths run, and the cracks' "alpha".
+#include "parts/Diruv.h"
+#include "parts/DiruvWormModel.h"
+
+#include "effects/Perlin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct Noise : ::testing::Test {
+    static void SetUpTestSuite() { Perlin::instance().init(); }
+    static void TearDownTestSuite() { Perlin::destroyInstance(); }
+};
+
+Ref<Envelope> linear(float time0, float value0, float time1, float value1)
+{
+    Ref<Envelope> envelope(new Envelope);
+    for (auto [time, value] : {std::pair{time0, value0}, std::pair{time1, value1}}) {
+        auto key = std::make_unique<EnvelopeKey>();
+        key->time = time;
+        key->value = value;
+        key->shape = SpanShape::Linear;
+        envelope->addKey(std::move(key));
+    }
+    return envelope;
+}
+
+TEST(WormGrowth, FollowsTheBeatBetweenStartAndEnd)
+{
+    struct Case {
+        float beat;
+        bool shrink;
+        bool enabled;
+        float length, head;
+    };
+    // A path from beat 370 to 390 (full length 20).
+    const Case cases[] = {
+        {369.9f, false, false, 0, 0}, // hidden before the start
+        {370, false, true, 0, 370},   // shown, but nothing to draw yet
+        {375.5f, false, true, 5.5f, 375.5f},
+        {390, false, true, 20, 390},
+        {398, false, true, 28, 390},  // complete: the worm clamps the length to its path
+    };
+    for (const Case& c : cases) {
+        const WormGrowth g = wormGrowth(c.beat, 370, 390, 20, c.shrink);
+        EXPECT_EQ(g.enabled, c.enabled) << c.beat;
+        EXPECT_FLOAT_EQ(g.length, c.length) << c.beat;
+        EXPECT_FLOAT_EQ(g.head, c.head) << c.beat;
+    }
+}
+
+TEST(WormGrowth, ShrinkingTubesLoseHalfABeatPerBeatAfterBeat250DownToOne)
+{
+    // Rirazo's tubes: path 200 to 240, full length 40.
+    struct Case {
+        float beat, length;
+    };
+    const Case cases[] = {{250, 50}, {252, 39}, {260, 35}, {300, 15}, {327, 1.5f}, {328, 1}, {400, 1}};
+    for (const Case& c : cases) {
+        const WormGrowth g = wormGrowth(c.beat, 200, 240, 40, true);
+        EXPECT_TRUE(g.enabled);
+        EXPECT_FLOAT_EQ(g.length, c.length) << c.beat;
+        EXPECT_FLOAT_EQ(g.head, 240) << c.beat;
+    }
+}
+
+TEST_F(Noise, ThicknessIsNeverBelowOneAndFollowsTheNoise)
+{
+    float thinnest = 100, thickest = 0;
+    for (float t = 360; t < 410; t += 0.01f) {
+        const float thickness = diruvThickness(t);
+        thinnest = std::min(thinnest, thickness);
+        thickest = std::max(thickest, thickness);
+        EXPECT_FLOAT_EQ(thickness, std::fabs(16 * Perlin::instance().noise1(t * 0.5714285969734192f)) + 1) << t;
+    }
+    EXPECT_GE(thinnest, 1.0f);
+    EXPECT_LT(thinnest, 1.05f); // the noise crosses 0 every 1.75 beats
+    EXPECT_GT(thickest, 3.0f);  // and swells the tube well beyond its base size
+    // 7 beats are 4 noise units: a lattice point, where the noise is 0.
+    EXPECT_FLOAT_EQ(diruvThickness(0), 1);
+    EXPECT_FLOAT_EQ(diruvThickness(7), 1);
+}
+
+TEST_F(Noise, TheFunctorFollowsTheFirstThreeChannels)
+{
+    ChannelArray channels;
+    channels[Channel::PositionX] = linear(370, 0, 380, 10);
+    channels[Channel::PositionY] = linear(370, 2, 380, 4);
+    // z stays empty: 0 everywhere. The rotation slots must not matter.
+    channels[Channel::Heading] = linear(370, 100, 380, 200);
+    DiruvWormModel::EnvelopeFunctor functor(channels);
+    float thickness = 0;
+    const Vec3 p = functor.evaluate(375, thickness);
+    EXPECT_FLOAT_EQ(p.x, 5);
+    EXPECT_FLOAT_EQ(p.y, 3);
+    EXPECT_FLOAT_EQ(p.z, 0);
+    EXPECT_FLOAT_EQ(thickness, diruvThickness(375));
+    const Vec3 after = functor.evaluate(395, thickness);
+    EXPECT_FLOAT_EQ(after.x, 10); // constant past the last key
+}
+
+TEST(CrackAlpha, FallsFromOneToMinusPointTwo)
+{
+    struct Case {
+        float beat, alpha;
+    };
+    const Case cases[] = {{368, 1}, {372, 0.5f}, {376, 0}, {377.6f, -0.2f}, {390, -0.2f}, {399.9f, -0.2f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(diruvCrackAlpha(c.beat), c.alpha, 1e-6f) << c.beat;
+}
+
+} // namespace
