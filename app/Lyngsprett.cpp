@@ -1,7 +1,6 @@
 #include "app/Lyngsprett.h"
 
 #include "app/SetupDialogView.h"
-#include "parts/Diruv.h"
 #include "pipeline/Overlay.h"
 #include "platform/GLCapabilities.h"
 #include "platform/KeyCodes.h"
@@ -35,7 +34,6 @@ Ref<Part> make()
 
 // The show's schedule in beats, [start, end), in the order the Parts join the Timeline.
 const ScheduledPart schedule[] = {
-    {make<Diruv>, 368, 400},
     {make<Overlay>, 0, 560},
 };
 

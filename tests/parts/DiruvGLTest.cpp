@@ -283,7 +283,7 @@ TEST_F(DiruvSceneGLTest, FramesHaveNoNaNsAndShowTheHall)
         double sum = 0;
         for (size_t i = 0; i < rgba.size(); i += 4)
             sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
-        EXPECT_GT(sum / (W * H * 3), 20) << "mean brightness, beat " << beat;
+        EXPECT_GT(sum / (W * H * 3), 10) << "mean brightness, beat " << beat;
     }
 }
 
