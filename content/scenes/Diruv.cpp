@@ -1,95 +1,198 @@
-// Diruv: the domed hall. diruvA-1.rmsh: the ring wall of carved faces (bin 0), the dome
-// seen from inside (1), the cracked floor (2), an iron arch around its pivot (3), six
-// rotating rings around their pivots (4-9). diruv.lws: spares 0-2, the iron arch's move
-// (3), tube paths with lights 4-9, the second arch move (10), rings 11-16, point lights
-// 17-24, camera 25.
+// Diruv: a domed hall with a wall of carved faces, a floor that cracks together out of a
+// mirror image of the hall, an iron gyroscope turning in the middle, and six tubes that
+// creep from the middle across the floor, up the wall and over the dome.
+//
+// diruvA-1.rmsh, one bin per layer (bin = layer - 1):
+//   0  the face wall, and its reflection below the floor
+//   1  the dome, and its reflection (a bowl) below the floor
+//   2  the floor (its cracks close over beats 368-376 and hide the reflection)
+//   3  one iron ring of the gyroscope with its hub and studs, centred on its pivot
+//   4-9  six carved face medallions hanging before the wall, each about its own pivot
+// diruv.lws: spares 0-2; the gyroscope's first ring (3); the tube paths with their head
+// lights (4-9); the second ring (10, turned by the scene about item 3's pivot); the
+// medallions (11-16); eight warm lamps (17-24, each also mirrored below the floor by the
+// scene); the camera (25).
 #include "content/scenes/Scenes.h"
 #include "content/scenes/Shapes.h"
 
 #include <cmath>
 
 namespace {
+
 constexpr float pi = 3.14159265f;
+
+// The hall.
+constexpr float hallRadius = 20.0f;
+constexpr float wallHeight = 9.0f;
+constexpr float domeRise = 16.0f;
+// The gyroscope hangs at the centre.
+const Vec3 gyroCentre{0.0f, 7.5f, 0.0f};
+constexpr float gyroRadius = 4.2f;
+// Medallions: before the wall, between the lamps.
+constexpr float medallionRadius = 15.0f;
+constexpr float medallionHeight = 4.6f;
+constexpr float medallionSize = 3.4f;
+// How far the tube paths keep off the surfaces they creep over.
+constexpr float creepOffset = 0.75f;
+
+float medallionAngle(int k) { return pi / 6.0f + float(k) * pi / 3.0f; }
+
+Vec3 onCircle(float radius, float angle, float y) { return {radius * std::sin(angle), y, radius * std::cos(angle)}; }
+
+// The wall from the top down and the dome from the crown down: the lathe turns faces
+// built that way towards the axis, the inside of the hall.
+std::vector<Vec2> wallProfile() { return {{hallRadius, wallHeight}, {hallRadius, 0.0f}}; }
+
+std::vector<Vec2> domeProfile()
+{
+    std::vector<Vec2> profile;
+    for (int i = 16; i >= 0; --i) {
+        const float a = pi * 0.5f * float(i) / 16.0f;
+        profile.push_back({hallRadius * std::cos(a), wallHeight + domeRise * std::sin(a)});
+    }
+    return profile;
 }
+
+// The hall's surface and its reflection in the floor plane.
+void mirrored(MeshBuilder& mesh, const std::vector<Vec2>& profile, int sides, Vec2 uv)
+{
+    mesh.lathe(Placement{}, profile, sides, uv);
+    mesh.lathe(Placement::scale({1.0f, -1.0f, 1.0f}), profile, sides, uv);
+}
+
+// A ring of the gyroscope standing in the xy plane around its centre, with a hub on its
+// vertical axle and studs around it.
+void gyroRing(MeshBuilder& mesh)
+{
+    const Placement at = Placement::translate(gyroCentre);
+    std::vector<Vec3> ring;
+    std::vector<float> thickness;
+    for (int i = 0; i <= 64; ++i) {
+        const float a = 2.0f * pi * float(i) / 64.0f;
+        ring.push_back(at.point({gyroRadius * std::cos(a), gyroRadius * std::sin(a), 0.0f}));
+        thickness.push_back(0.32f);
+    }
+    mesh.tube(ring, thickness, 12, 0.5f);
+    // Axle through the ring's top and bottom, hub in the middle.
+    mesh.cylinder(Placement::translate({0.0f, -gyroRadius, 0.0f}).then(at), 0.14f, 2.0f * gyroRadius, 10, {1.0f, 4.0f});
+    mesh.sphere(at, 0.7f, 10, 16, {2.0f, 1.0f});
+    for (int i = 0; i < 12; ++i) {
+        const float a = 2.0f * pi * (float(i) + 0.5f) / 12.0f;
+        const Vec3 stud{(gyroRadius + 0.3f) * std::cos(a), (gyroRadius + 0.3f) * std::sin(a), 0.0f};
+        mesh.sphere(Placement::translate(stud).then(at), 0.22f, 6, 8);
+    }
+}
+
+// A scalloped disc standing on its rim, a face on each side, facing the hall's centre.
+void medallion(MeshBuilder& mesh, Vec3 centre, float angle)
+{
+    // Lying flat, the slab faces up; pitching it up turns that face towards +z, then it
+    // turns to face the centre from its place on the circle.
+    const Placement stand = Placement::translate({0.0f, -0.15f, 0.0f})
+                                .then(Placement::pitch(pi * 0.5f))
+                                .then(Placement::yaw(angle + pi))
+                                .then(Placement::translate(centre));
+    const std::vector<Vec2> outline = cutOutline(Cut::Scallop, medallionSize);
+    const float half = medallionSize * 0.5f;
+    const float rect[4] = {-half, -half, half, half};
+    const float oneFace[4] = {0.02f, 0.5f, 0.48f, 0.98f}; // the picture's top-left face
+    mesh.slab(stand, outline, 0.3f, rect, oneFace);
+}
+
+// The path a tube creeps along, s from 0 to 1: out from the middle across the floor in a
+// widening spiral, up the wall, then over the dome towards the crown.
+Vec3 creepPath(int k, float s)
+{
+    const float start = float(k) * pi / 3.0f + 0.4f;
+    const float floorEnd = 0.32f, wallEnd = 0.56f;
+    const float edge = hallRadius - creepOffset;
+    if (s < floorEnd) {
+        const float f = s / floorEnd;
+        return onCircle(4.5f + (edge - 4.5f) * f, start + 1.1f * f, creepOffset);
+    }
+    if (s < wallEnd) {
+        const float f = (s - floorEnd) / (wallEnd - floorEnd);
+        return onCircle(edge, start + 1.1f + 0.5f * f, creepOffset + (wallHeight - creepOffset) * f);
+    }
+    const float f = (s - wallEnd) / (1.0f - wallEnd);
+    const float a = pi * 0.5f * 0.78f * f; // stop short of the crown
+    return onCircle(edge * std::cos(a), start + 1.6f + 0.9f * f, wallHeight + (domeRise - creepOffset) * std::sin(a));
+}
+
+} // namespace
 
 bool buildDiruv(const std::string& models, const std::string& scenes)
 {
     MeshBuilder mesh;
-    mesh.beginBin(); // 0: wall ring facing inwards (a lathe with the profile running down)
-    mesh.lathe(Placement{}, {{20.0f, 9.0f}, {20.0f, 0.0f}}, 48, {12.0f, 2.0f});
-    mesh.beginBin(); // 1: dome over the wall, seen from inside
-    {
-        std::vector<Vec2> profile;
-        for (int i = 16; i >= 0; --i) { // from the crown down: faces turn inwards
-            const float a = pi * 0.5f * float(i) / 16.0f;
-            profile.push_back({20.0f * std::cos(a), 9.0f + 16.0f * std::sin(a)});
-        }
-        mesh.lathe(Placement{}, profile, 48, {6.0f, 3.0f});
-    }
-    mesh.beginBin(); // 2: floor
-    mesh.grid(Placement{}, 42.0f, 42.0f, 21, 21, [](float, float) { return 0.0f; }, {10.5f, 10.5f});
-    mesh.beginBin(); // 3: iron arch, pivot at its foot (0, 0, 0)
-    {
-        std::vector<Vec3> arch;
-        std::vector<float> r;
-        for (int i = 0; i <= 32; ++i) {
-            const float a = pi * float(i) / 32.0f;
-            arch.push_back({6.0f * std::cos(a), 6.0f * std::sin(a), 0});
-            r.push_back(0.35f);
-        }
-        mesh.tube(arch, r, 10, 0.3f);
-    }
-    for (int k = 0; k < 6; ++k) { // 4-9: rings at their pivots
+    mesh.beginBin(); // 0
+    mirrored(mesh, wallProfile(), 64, {24.0f, 2.0f});
+    mesh.beginBin(); // 1
+    mirrored(mesh, domeProfile(), 64, {6.0f, 3.0f});
+    mesh.beginBin(); // 2
+    mesh.grid(Placement{}, 2.0f * hallRadius + 1.0f, 2.0f * hallRadius + 1.0f, 24, 24, [](float, float) { return 0.0f; },
+              {10.25f, 10.25f});
+    mesh.beginBin(); // 3
+    gyroRing(mesh);
+    for (int k = 0; k < 6; ++k) { // 4-9
         mesh.beginBin();
-        const Vec3 c{10.0f * std::cos(float(k) * pi / 3.0f), 4.0f + float(k % 2), 10.0f * std::sin(float(k) * pi / 3.0f)};
-        mesh.lathe(Placement::roll(pi * 0.5f).then(Placement::translate(c)), {{1.2f, -0.3f}, {2.0f, -0.3f}, {2.0f, 0.3f}, {1.2f, 0.3f}, {1.2f, -0.3f}}, 24,
-                   {4.0f, 1.0f});
+        medallion(mesh, onCircle(medallionRadius, medallionAngle(k), medallionHeight), medallionAngle(k));
     }
 
     LwsScene scene;
     for (int i = 0; i < 3; ++i)
         scene.add(nullItem("Spare" + std::to_string(i)));
-    auto arch = [](float turn) {
+    // The gyroscope's rings turn about the same centre on crossing axes, and swing open
+    // from flat over the first beats.
+    auto gyro = [](float heading, float turn, float tilt) {
         LwsItem it = objectLayer("diruvA-1.lwo", 4);
-        it.still({0, 0.0f, 0});
-        it.channel(Heading).keys = {{turn, 368.0f, TCB}, {turn + pi, 400.0f, TCB}};
-        it.channel(ScaleY).keys = {{0.2f, 368.0f, TCB}, {1.0f, 376.0f, TCB}};
+        it.pivot = gyroCentre;
+        it.still(gyroCentre);
+        it.channel(Heading).keys = {{heading, 368.0f, TCB}, {heading + turn, 400.0f, TCB}};
+        it.channel(Bank).keys = {{0.0f, 368.0f, TCB}, {tilt, 384.0f, TCB}, {-tilt, 400.0f, TCB}};
+        it.channel(ScaleX).keys = {{0.3f, 368.0f, TCB}, {1.0f, 375.0f, TCB}};
+        it.channel(ScaleY).keys = {{0.3f, 368.0f, TCB}, {1.0f, 375.0f, TCB}};
+        it.channel(ScaleZ).keys = {{0.3f, 368.0f, TCB}, {1.0f, 375.0f, TCB}};
         return it;
     };
-    scene.add(arch(0.0f));
-    for (int k = 0; k < 6; ++k) { // 4-9: tubes climbing the hall in spirals
+    scene.add(gyro(0.0f, pi, 0.35f));
+    for (int k = 0; k < 6; ++k) { // 4-9
         std::vector<PathKey> keys;
-        const float start = 369.0f + 1.5f * float(k);
-        for (int i = 0; i <= 10; ++i) {
-            const float t = float(i) / 10.0f, a = float(k) * pi / 3.0f + t * 2.5f * pi;
-            keys.push_back({start + 22.0f * t, {std::cos(a) * (16.0f - 8.0f * t), 0.5f + 14.0f * t, std::sin(a) * (16.0f - 8.0f * t)}});
+        const float start = 369.0f + 1.5f * float(k), span = 22.0f;
+        for (int i = 0; i <= 22; ++i) {
+            const float s = float(i) / 22.0f;
+            keys.push_back({start + span * s, creepPath(k, s)});
         }
         LwsItem w = nullItem("Tube" + std::to_string(k));
         keyPath(w, keys);
         scene.add(w);
     }
-    scene.add(arch(pi * 0.5f));
-    for (int k = 0; k < 6; ++k) { // 11-16: rings spinning about their centres
-        const Vec3 c{10.0f * std::cos(float(k) * pi / 3.0f), 4.0f + float(k % 2), 10.0f * std::sin(float(k) * pi / 3.0f)};
-        LwsItem ring = objectLayer("diruvA-1.lwo", 5 + k);
-        ring.pivot = c;
-        ring.still(c);
-        ring.channel(Heading).keys = {{0.0f, 368.0f, Linear}, {(k % 2 ? 1.0f : -1.0f) * 4.0f * pi, 400.0f, Linear}};
+    scene.add(gyro(pi * 0.5f, -1.5f * pi, -0.5f)); // 10
+    for (int k = 0; k < 6; ++k) { // 11-16: medallions turning about their upright axes
+        const Vec3 c = onCircle(medallionRadius, medallionAngle(k), medallionHeight);
+        LwsItem piece = objectLayer("diruvA-1.lwo", 5 + k);
+        piece.pivot = c;
+        piece.still(c);
+        const float turns = (k % 2 ? 1.0f : -1.0f) * 2.0f * pi;
+        piece.channel(Heading).keys = {{0.0f, 368.0f, Linear}, {turns, 400.0f, Linear}};
         // The scene reads "rotation animated" from the group's last channel, bank.
-        ring.channel(Bank).keys = {{0.0f, 368.0f, Linear}, {0.2f, 400.0f, Linear}};
-        scene.add(ring);
+        piece.channel(Bank).keys = {{0.0f, 368.0f, TCB}, {0.08f, 384.0f, TCB}, {0.0f, 400.0f, TCB}};
+        scene.add(piece);
     }
-    for (int i = 0; i < 8; ++i) { // 17-24
+    for (int i = 0; i < 8; ++i) { // 17-24: low lamps light the wall and floor, high ones the dome
+        const bool high = i % 2 == 1;
         const float a = float(i) * pi / 4.0f;
-        scene.add(light("Candle" + std::to_string(i), {1.0f, 0.7f + 0.05f * float(i % 3), 0.45f}, 1.3f, 14.0f)
-                      .still({std::cos(a) * 15.0f, 3.0f + 1.5f * float(i % 2), std::sin(a) * 15.0f}));
+        const Vec3 colour{1.0f, 0.72f + 0.04f * float(i % 3), 0.42f};
+        scene.add(light("Lamp" + std::to_string(i), colour, high ? 1.4f : 1.25f, high ? 14.0f : 12.0f)
+                      .still(onCircle(high ? 9.0f : 13.5f, a, high ? 14.0f : 3.0f)));
     }
     LwsItem c = camera();
-    keyCamera(c, {{368.0f, {0, 4.0f, -17.0f}, {0, 6.0f, 0}},
-                  {376.0f, {-10.0f, 6.0f, -12.0f}, {0, 7.0f, 0}},
-                  {384.0f, {-15.0f, 9.0f, 2.0f}, {0, 8.0f, 0}},
-                  {392.0f, {-8.0f, 12.0f, 13.0f}, {0, 10.0f, 0}},
-                  {400.0f, {6.0f, 14.0f, 14.0f}, {0, 10.0f, 0}}});
+    keyCamera(c, {{368.0f, {0.0f, 6.0f, -15.5f}, {0.0f, 0.5f, -1.0f}},
+                  {372.0f, {-7.5f, 5.5f, -13.5f}, {0.0f, 1.5f, 0.0f}},
+                  {376.0f, {-13.5f, 4.8f, -6.0f}, {0.0f, 4.5f, 0.0f}},
+                  {382.0f, {-13.0f, 6.0f, 7.0f}, {0.0f, 7.0f, 0.0f}},
+                  {388.0f, {-4.0f, 8.0f, 14.0f}, {1.0f, 9.0f, 0.0f}},
+                  {394.0f, {8.0f, 9.5f, 11.0f}, {-1.0f, 12.5f, -3.0f}},
+                  {400.0f, {13.0f, 10.5f, 1.0f}, {-2.0f, 15.0f, 0.0f}}});
     scene.add(c);
     return mesh.write(models + "/diruvA-1.rmsh") && scene.write(scenes + "/diruv.lws");
 }

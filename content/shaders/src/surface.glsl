@@ -46,8 +46,12 @@ void main()
     colour.rgb /= colour.a; // registry PNGs hold premultiplied colour
 #endif
 #ifdef CRACKS
-    if (texture(alphamap, uv).r < alpha)
+    // Pieces whose value lies above "alpha" are there; the rim just above it darkens, so
+    // the seams between the pieces show while they close and fade once alpha is below 0.
+    float piece = texture(alphamap, uv).r;
+    if (piece < alpha)
         discard;
+    colour.rgb *= mix(0.3, 1.0, smoothstep(alpha, alpha + 0.12, piece));
 #endif
 #ifdef BUMP
     vec3 n = bumpedNormal(texture(bumpmap, uv).rgb);
