@@ -4,6 +4,7 @@
 // stay dark until their tube starts, the cracks' "alpha" and frames free of NaNs.
 #include "parts/Diruv.h"
 #include "parts/DiruvWormModel.h"
+#include "parts/Sky.h"
 
 #include "assets/ResourceRegistry.h"
 #include "assets/Resources.h"
@@ -236,6 +237,27 @@ TEST_F(DiruvSceneGLTest, AHeadLightStaysDarkUntilItsTubeStarts)
     EXPECT_NEAR(head.transform.worldPosition.z, at.z, 1e-4f);
 }
 
+TEST_F(DiruvSceneGLTest, TheSkyIsACubeMappedSphereWithoutAShadow)
+{
+    const Ref<Texture>& cube = TextureRegistry::instance().find("skog_cubemap.dds");
+    const Ref<ProgramNode> sky = makeSkyNode(cube);
+    ASSERT_TRUE(sky);
+    EXPECT_EQ(sky->program, ProgramRegistry::instance().find("deferred_geometry_cubemap"));
+    EXPECT_FALSE(sky->shadowProgram);
+    const auto* samplers = dynamic_cast<const SamplerSetNode*>(sky->firstChild.get());
+    ASSERT_TRUE(samplers);
+    ASSERT_EQ(samplers->samplers->entries.size(), 1u);
+    EXPECT_EQ(samplers->samplers->entries[0].texture, cube);
+    EXPECT_EQ(samplers->samplers->entries[0].unit, sky->program->sampler("cubemap").unit);
+    const auto* model = dynamic_cast<const SimpleModel*>(samplers->firstChild.get());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->mesh, MeshRegistry::instance().find("sky-1.rmsh"));
+    EXPECT_TRUE(model->indexed);
+    // Diruv's sky comes after both program nodes under the root.
+    EXPECT_EQ(diruv->scene->root->firstChild->nextSibling->nextSibling->kind, NodeKind::State);
+    EXPECT_EQ(static_cast<ProgramNode&>(*diruv->scene->root->firstChild->nextSibling->nextSibling).program, sky->program);
+}
+
 TEST_F(DiruvSceneGLTest, TheCracksAlphaFollowsTheBeat)
 {
     const Ref<Program>& cracks = ProgramRegistry::instance().find("deferred_geometry_dot3_cracks");
@@ -283,7 +305,7 @@ TEST_F(DiruvSceneGLTest, FramesHaveNoNaNsAndShowTheHall)
         double sum = 0;
         for (size_t i = 0; i < rgba.size(); i += 4)
             sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
-        EXPECT_GT(sum / (W * H * 3), 10) << "mean brightness, beat " << beat;
+        EXPECT_GT(sum / (W * H * 3), 15) << "mean brightness, beat " << beat;
     }
 }
 
