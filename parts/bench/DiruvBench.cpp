@@ -6,7 +6,10 @@
 //   CpuPerFrame         the CPU work outside GL drawing: the update walk (controllers,
 //                       six worms rebuilt into their mapped buffers) and the light
 //                       vertices (goal: under 2 ms).
-//   Frame               a whole frame finished on the GPU; "fps" (goal: 15 or better).
+//   Frame               a whole frame finished on the GPU; "fps" (goal: 15 or better),
+//                       and "process_cpu_ms": the CPU time of all the process's threads
+//                       per frame, llvmpipe's rasterizer threads included, which a busy
+//                       machine disturbs far less than the wall-clock time.
 // Frames step by 1/60 s of music (140 beats per minute) and wrap around the range.
 #include "parts/Diruv.h"
 #include "parts/bench/ShowHarness.h"
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -84,10 +88,19 @@ void CpuPerFrame(benchmark::State& state)
     }
 }
 
+double processCpuSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void Frame(benchmark::State& state)
 {
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state)
         show->harness->frame(*show->diruv, show->nextBeat());
+    state.counters["process_cpu_ms"] = (processCpuSeconds() - cpuBefore) * 1000 / double(state.iterations());
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
