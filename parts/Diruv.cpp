@@ -39,12 +39,7 @@ Ref<Program> program(const char* name)
 Ref<SamplerSetNode> samplers(const Ref<Program>& forProgram,
                              std::initializer_list<std::pair<const char*, const char*>> samplerTextures)
 {
-    SamplerBinding binding;
-    binding.setProgram(forProgram);
-    binding.newSet();
-    for (const auto& [sampler, texture] : samplerTextures)
-        binding.bind(sampler, TextureRegistry::instance().find(texture));
-    return Ref<SamplerSetNode>(new SamplerSetNode(binding.set));
+    return Ref<SamplerSetNode>(new SamplerSetNode(samplerSet(forProgram, samplerTextures)));
 }
 
 Vec3 positionAt0(const SceneItem& item)
@@ -69,7 +64,7 @@ class DiruvBuilder {
 public:
     explicit DiruvBuilder(const std::vector<SceneItem>& items) : items(items) {}
 
-    bool meshesPresent()
+    bool findMesh()
     {
         mesh = MeshRegistry::instance().find(meshName);
         if (!mesh) {
@@ -215,7 +210,7 @@ Ref<Scene> Diruv::buildScene()
         return Ref<Scene>();
     }
     DiruvBuilder builder(items);
-    if (!builder.meshesPresent())
+    if (!builder.findMesh())
         return Ref<Scene>();
 
     Ref<Group> root(new Group);

@@ -31,19 +31,6 @@ Ref<Program> program(const char* name)
     return ProgramRegistry::instance().find(name);
 }
 
-// A set that binds each texture to the program's sampler of the given name, when the
-// program declares it.
-Ref<SamplerSet> samplerSet(const Ref<Program>& forProgram,
-                           std::initializer_list<std::pair<const char*, const char*>> samplerTextures)
-{
-    SamplerBinding binding;
-    binding.setProgram(forProgram);
-    binding.newSet();
-    for (const auto& [sampler, textureName] : samplerTextures)
-        binding.bind(sampler, texture(textureName));
-    return binding.set;
-}
-
 // The three sets of a multi-pass engine: the first input, then its two targets' textures.
 PassSamplers passSamplers(const Ref<Program>& forProgram, const char* sampler, const char* firstInput)
 {
@@ -118,6 +105,17 @@ void setScreenUniforms(const Program& p, const float* texel, const std::array<fl
 }
 
 } // namespace
+
+Ref<SamplerSet> samplerSet(const Ref<Program>& forProgram,
+                           std::initializer_list<std::pair<const char*, const char*>> samplerTextures)
+{
+    SamplerBinding binding;
+    binding.setProgram(forProgram);
+    binding.newSet();
+    for (const auto& [sampler, textureName] : samplerTextures)
+        binding.bind(sampler, texture(textureName));
+    return binding.set;
+}
 
 DeferredScene::~DeferredScene()
 {

@@ -31,7 +31,14 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
+
+// A set that binds each registered texture, by name, to the program's sampler of the
+// given name, when the program declares it: {{"diffuse", "floor.jpg"}, ...}.
+Ref<SamplerSet> samplerSet(const Ref<Program>& forProgram,
+                           std::initializer_list<std::pair<const char*, const char*>> samplerTextures);
 
 // One shadow-casting light: what draws its map and what applies it.
 struct ShadowRecord {
