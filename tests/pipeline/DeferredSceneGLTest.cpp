@@ -245,6 +245,31 @@ TEST_F(DeferredSceneGLTest, EveryCompositeReproducesTheLitPicture)
     }
 }
 
+TEST_F(DeferredSceneGLTest, SelfLitSurfacesShowTheirOwnColourUnderEveryComposite)
+{
+    // Lights, a shadow, ambient occlusion, glow and depth of field all leave a self-lit
+    // surface alone (its zero normal must not reach the shading): the light buffer stays
+    // black and the window shows the surface's grey 0.8.
+    for (int32_t index = 0; index < 8; ++index) {
+        Ref<TestScene> scene = makeScene({pointLight(0, 2, 0, 6), ambientLight(0.25f), sunFromPlusX()}, true, true);
+        scene->selfLit = true;
+        scene->ssao = index & 1;
+        scene->glow = index & 2;
+        scene->dof = index & 4;
+        scene->selectComposite();
+        frame(*scene);
+        ASSERT_EQ(scene->shadowCount, 1);
+
+        const Picture light = lightBuffer();
+        const Picture shown = window();
+        for (int32_t y = 0; y < H; y += 3)
+            for (int32_t x = 0; x < W; x += 3) {
+                ASSERT_EQ(light.red(x, y), 0) << "composite " << index << " at " << x << ", " << y;
+                ASSERT_NEAR(shown.red(x, y), 204, 2) << "composite " << index << " at " << x << ", " << y;
+            }
+    }
+}
+
 TEST_F(DeferredSceneGLTest, CubeLightsDrawOnePointEachWithTheirOwnTextureMatrix)
 {
     Ref<CubeLight> first(new CubeLight({1, 1, 1}, 1, 5));

@@ -49,10 +49,12 @@ bool registerPipelineResources(int32_t width, int32_t height, std::string& error
             return false;
         programs.add(name, p);
     }
-    Ref<Program> geometry = buildProgram(testShaderFolder(), "test_geometry", error);
-    if (!geometry)
-        return false;
-    programs.add("test_geometry", geometry);
+    for (const char* name : {"test_geometry", "test_self_lit"}) {
+        Ref<Program> geometry = buildProgram(testShaderFolder(), name, error);
+        if (!geometry)
+            return false;
+        programs.add(name, geometry);
+    }
     for (const char* name : {"pointlight.png", "perlin_noise_seamless.jpg", "overlay_1.png"})
         TextureRegistry::instance().add(name, whiteTexture());
     return true;
@@ -147,7 +149,7 @@ Ref<Scene> TestScene::buildScene()
     root->setNextSibling(eye);
     built->root = root;
 
-    Ref<ProgramNode> surfaces(new ProgramNode(ProgramRegistry::instance().find("test_geometry"),
+    Ref<ProgramNode> surfaces(new ProgramNode(ProgramRegistry::instance().find(selfLit ? "test_self_lit" : "test_geometry"),
                                               ProgramRegistry::instance().find("depth_geometry")));
     surfaces->passMask = 1;
     appendChild(root, surfaces);

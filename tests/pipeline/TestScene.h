@@ -10,7 +10,7 @@
 #include <string>
 
 // Fills the registries for a W x H window: render targets, framebuffers, the programs of
-// the show's shader folder the pipeline uses, this test's geometry program and small
+// the show's shader folder the pipeline uses, this test's geometry programs and small
 // white stand-ins for the image textures. False (with `error`) when something fails.
 bool registerPipelineResources(int32_t width, int32_t height, std::string& error);
 // Releases the shared device and empties the registries (before the context goes).
@@ -40,6 +40,8 @@ public:
     float height = 20;
     float floorExtent = 10;
     bool withBox = false;
+    // Surfaces written as self-lit (like the sky) instead of matte.
+    bool selfLit = false;
     // Lights to put into the scene when it is built; a shadow for the first directional
     // light when castShadow is set.
     std::vector<Ref<Light>> sceneLights;
