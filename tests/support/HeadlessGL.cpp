@@ -4,6 +4,11 @@
 
 namespace {
 const bool headless = setenv("SDL_VIDEODRIVER", "offscreen", 0) == 0;
+// Every run compiles its programs from the sources instead of taking them from the
+// per-user shader cache, so that no run depends on what an earlier one left there. With
+// a warm cache, Mesa 22.3's multithreaded llvmpipe now and then loses a whole light batch
+// of the deferred tests under the sanitizers; compiled afresh it never does.
+const bool uncached = setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
 }
 
 // The GL driver keeps allocations for the life of the process; leak checking stays on
