@@ -208,6 +208,38 @@ TEST_F(DeferredSceneGLTest, TheNormalTargetHoldsTheEmptyValueWhereNothingWasDraw
     EXPECT_NEAR(floor[3], ndc, 1e-4f);
 }
 
+// A flat floor seen obliquely from far off: nothing rises above it, so the ambient
+// occlusion must leave it open, without ledges where the half-size depth copy rounds
+// distant depths. The occlusion disc is a few texels wide, as in a full-size window.
+TEST_F(DeferredSceneGLTest, AFlatFloorSeenFromAfarStaysOpenToTheOcclusion)
+{
+    Ref<TestScene> scene = makeScene({ambientLight(0.5f)});
+    scene->floorExtent = 200;
+    scene->ssao = true;
+    scene->selectComposite();
+    ASSERT_TRUE(scene->init());
+    scene->ssaoEngine->aoRadiusX = scene->ssaoEngine->aoRadiusY = 4;
+    scene->ssaoEngine->giRadiusX = scene->ssaoEngine->giRadiusY = 4;
+    Camera& eye = *scene->camera();
+    eye.transform.position = {0, 70, 0};
+    eye.transform.rotation = {0, 0.9f, 0}; // looking along -z and down
+    frame(*scene);
+
+    // The horizon lies above the middle of the picture: the lower half is floor.
+    const Picture normals = read(FramebufferRegistry::instance().find("GBuffer")->name, GL_COLOR_ATTACHMENT1);
+    for (int32_t x = 0; x < W; x += 8)
+        ASSERT_LT(normals.rgba[size_t(((H / 2 - 1) * W + x) * 4 + 3)], 255) << "floor below the middle, x = " << x;
+
+    const int32_t w = W / 2, h = H / 2;
+    std::vector<float> occlusion(size_t(w * h * 4));
+    glBindTexture(GL_TEXTURE_2D, TextureRegistry::instance().find("ssao_buffer")->name);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_FLOAT, occlusion.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    for (int32_t y = 0; y < h / 2; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            EXPECT_GT(occlusion[size_t((y * w + x) * 4 + 3)], 0.97f) << "visibility at " << x << ", " << y;
+}
+
 TEST_F(DeferredSceneGLTest, EveryCompositeReproducesTheLitPicture)
 {
     for (int32_t index = 0; index < 8; ++index) {

@@ -2,7 +2,8 @@
 // Half-size normals and depth for the ambient occlusion: of the four G-buffer texels
 // under a target texel, the nearest one, so that edges stay edges instead of averaging
 // normals and depths of different surfaces. "HalfTexel" is half a target texel, one
-// G-buffer texel.
+// G-buffer texel. Depth is packed for the half-float target (gbuffer.glsl).
+#include <gbuffer.glsl>
 
 uniform sampler2D normal_depth;
 uniform vec2 HalfTexel;
@@ -20,5 +21,5 @@ void main()
     for (int i = 0; i < 3; ++i)
         if (candidates[i].a < nearest.a)
             nearest = candidates[i];
-    fragColour = nearest;
+    fragColour = packHalfNormalDepth(nearest);
 }

@@ -29,6 +29,20 @@ vec4 encodeSelfLit(float fragDepth)
     return vec4(0.0, 0.0, 0.0, fragDepth * 2.0 - 1.0);
 }
 
+// The half-size copy the ambient occlusion reads ("normal_depth_half", RGBA16F) keeps
+// 1 - depth instead: distant surfaces crowd towards an NDC depth of 1, where half floats
+// step by 1/2048 - tenths of a unit at the far wall of a hall, ledges the occlusion sees
+// as creases. Below 1 they stay fine-grained.
+vec4 packHalfNormalDepth(vec4 normalDepth)
+{
+    return vec4(normalDepth.xyz, 1.0 - normalDepth.w);
+}
+
+vec4 unpackHalfNormalDepth(vec4 halfNormalDepth)
+{
+    return vec4(halfNormalDepth.xyz, 1.0 - halfNormalDepth.w);
+}
+
 bool isEmpty(vec4 normalDepth)
 {
     return normalDepth.w >= gbufferEmptyDepth;

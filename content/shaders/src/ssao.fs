@@ -24,6 +24,19 @@ const float strength = 1.6;
 const float bounce = 0.35;
 const float goldenAngle = 2.3999632;
 
+// The texel a sample falls in, and its centre: the point is rebuilt where its depth was
+// taken, or an oblique surface would seem to rise and fall within each texel.
+vec2 texelCentre(vec2 at)
+{
+    vec2 size = vec2(textureSize(normal_depth, 0));
+    return (floor(at * size) + 0.5) / size;
+}
+
+vec4 normalDepthAt(vec2 at)
+{
+    return unpackHalfNormalDepth(textureLod(normal_depth, at, 0.0));
+}
+
 vec3 eyeAt(vec2 at, float depth)
 {
     return eyePositionFromProjection(at * 2.0 - 1.0, depth, ProjectionMatrix);
@@ -31,7 +44,7 @@ vec3 eyeAt(vec2 at, float depth)
 
 void main()
 {
-    vec4 centre = textureLod(normal_depth, vUV, 0.0);
+    vec4 centre = normalDepthAt(vUV);
     if (!isLit(centre)) {
         fragColour = vec4(0.0, 0.0, 0.0, 1.0);
         return;
@@ -49,8 +62,8 @@ void main()
         float a = turn + float(i) * goldenAngle;
         vec2 offset = vec2(cos(a), sin(a)) * r;
 
-        vec2 at = vUV + offset * ao_radius;
-        vec4 s = textureLod(normal_depth, at, 0.0);
+        vec2 at = texelCentre(vUV + offset * ao_radius);
+        vec4 s = normalDepthAt(at);
         if (!isEmpty(s)) {
             vec3 v = eyeAt(at, s.w) - p;
             float len = length(v);
@@ -58,8 +71,8 @@ void main()
             occlusion += max(dot(n, v) / max(len, 1.0e-4) - 0.1, 0.0) * near;
         }
 
-        vec2 from = vUV + offset * gi_radius;
-        vec4 g = textureLod(normal_depth, from, 0.0);
+        vec2 from = texelCentre(vUV + offset * gi_radius);
+        vec4 g = normalDepthAt(from);
         if (isLit(g)) {
             vec3 v = eyeAt(from, g.w) - p;
             float len = length(v);
