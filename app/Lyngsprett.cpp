@@ -1,6 +1,9 @@
 #include "app/Lyngsprett.h"
 
 #include "app/SetupDialogView.h"
+#include "assets/ResourceRegistry.h"
+#include "assets/Resources.h"
+#include "effects/Perlin.h"
 #include "pipeline/Overlay.h"
 #include "platform/GLCapabilities.h"
 #include "platform/KeyCodes.h"
@@ -86,6 +89,16 @@ bool Lyngsprett::onInit()
     device = new Device;
     nonNvidiaGpu = glVendor().find("NVIDIA") == std::string::npos;
 
+    TextureRegistry::instance();
+    FramebufferRegistry::instance();
+    ProgramRegistry::instance();
+    MeshRegistry::instance();
+    Perlin::instance().init();
+    // Each step names the file or resource that failed.
+    if (!createRenderTargets(settings.width, settings.height) || !createFramebuffers(settings.width, settings.height)
+        || !loadPrograms() || !loadTextures() || !loadMeshes())
+        return false;
+
     Timeline& timeline = Timeline::instance();
     for (const ScheduledPart& entry : schedule)
         timeline.add(entry.make(), entry.start, entry.end);
@@ -107,6 +120,11 @@ bool Lyngsprett::onInit()
 void Lyngsprett::onRelease()
 {
     Timeline::destroyInstance();
+    TextureRegistry::destroyInstance();
+    FramebufferRegistry::destroyInstance();
+    ProgramRegistry::destroyInstance();
+    MeshRegistry::destroyInstance();
+    Perlin::destroyInstance();
     font.reset();
     device.reset();
     song.reset();
@@ -119,6 +137,7 @@ void Lyngsprett::onFrame()
     const float advance = static_cast<float>(std::fabs(double(beat) - double(previousBeat)));
     previousBeat = beat;
     soundDevice->update(bufferUpdateMilliseconds);
+    device->reset();
 
     glClearColor(0, 0, 0, 0);
     glClearDepth(1.0);

@@ -74,6 +74,8 @@ protected:
     {
         const std::string root = testing::TempDir() + "show-" + testing::UnitTest::GetInstance()->current_test_info()->name();
         const std::string data = root + "/data";
+        // A folder left by an earlier run could hold files this build no longer writes.
+        std::filesystem::remove_all(root);
         mkdir(root.c_str(), 0755);
         mkdir(data.c_str(), 0755);
         const std::string built = std::string(SHOW_BUILD_DIR) + "/data";
