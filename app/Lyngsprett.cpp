@@ -4,6 +4,7 @@
 #include "assets/ResourceRegistry.h"
 #include "assets/Resources.h"
 #include "effects/Perlin.h"
+#include "parts/Diruv.h"
 #include "pipeline/Overlay.h"
 #include "platform/GLCapabilities.h"
 #include "platform/KeyCodes.h"
@@ -37,6 +38,7 @@ Ref<Part> make()
 
 // The show's schedule in beats, [start, end), in the order the Parts join the Timeline.
 const ScheduledPart schedule[] = {
+    {make<Diruv>, 368, 400},
     {make<Overlay>, 0, 560},
 };
 
