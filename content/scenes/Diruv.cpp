@@ -142,19 +142,19 @@ bool buildDiruv(const std::string& models, const std::string& scenes)
     for (int i = 0; i < 3; ++i)
         scene.add(nullItem("Spare" + std::to_string(i)));
     // The gyroscope's rings turn about the same centre on crossing axes, and swing open
-    // from flat over the first beats.
-    auto gyro = [](float heading, float turn, float tilt) {
+    // from small over the first beats. The second ring is the same part at a smaller size,
+    // so the two never lie in one another's surface when they cross.
+    auto gyro = [](float heading, float turn, float tilt, float size) {
         LwsItem it = objectLayer("diruvA-1.lwo", 4);
         it.pivot = gyroCentre;
         it.still(gyroCentre);
         it.channel(Heading).keys = {{heading, 368.0f, TCB}, {heading + turn, 400.0f, TCB}};
         it.channel(Bank).keys = {{0.0f, 368.0f, TCB}, {tilt, 384.0f, TCB}, {-tilt, 400.0f, TCB}};
-        it.channel(ScaleX).keys = {{0.3f, 368.0f, TCB}, {1.0f, 375.0f, TCB}};
-        it.channel(ScaleY).keys = {{0.3f, 368.0f, TCB}, {1.0f, 375.0f, TCB}};
-        it.channel(ScaleZ).keys = {{0.3f, 368.0f, TCB}, {1.0f, 375.0f, TCB}};
+        for (int c : {ScaleX, ScaleY, ScaleZ})
+            it.channel(c).keys = {{0.3f * size, 368.0f, TCB}, {size, 375.0f, TCB}};
         return it;
     };
-    scene.add(gyro(0.0f, pi, 0.35f));
+    scene.add(gyro(0.0f, pi, 0.35f, 1.0f));
     for (int k = 0; k < 6; ++k) { // 4-9
         std::vector<PathKey> keys;
         const float start = 369.0f + 1.5f * float(k), span = 22.0f;
@@ -166,7 +166,7 @@ bool buildDiruv(const std::string& models, const std::string& scenes)
         keyPath(w, keys);
         scene.add(w);
     }
-    scene.add(gyro(pi * 0.5f, -1.5f * pi, -0.5f)); // 10
+    scene.add(gyro(pi * 0.5f, -1.5f * pi, -0.5f, 0.8f)); // 10
     for (int k = 0; k < 6; ++k) { // 11-16: medallions turning about their upright axes
         const Vec3 c = onCircle(medallionRadius, medallionAngle(k), medallionHeight);
         LwsItem piece = objectLayer("diruvA-1.lwo", 5 + k);
