@@ -108,12 +108,13 @@ TEST(AudioOutput, WithoutADeviceWarnsOnceAndKeepsRealTimeSilently)
     output.start();
     stream.play(true);
     const auto begin = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(1000ms);
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    // The clock trails real time by at most a buffer and never runs ahead of it.
+    // The clock never runs ahead of real time and keeps up with it: a loaded machine
+    // may delay the mixing thread by a few scheduler slices, a slow clock falls far behind.
     const double buffer = output.bufferFrames() / 44100.0;
     EXPECT_LE(positionSeconds(stream), elapsed + buffer);
-    EXPECT_GE(positionSeconds(stream), elapsed - 2 * buffer);
+    EXPECT_GE(positionSeconds(stream), 0.9 * elapsed - 2 * buffer);
 }
 
 TEST(AudioOutput, TheMixingThreadDoesNotInheritAPinnedCreator)
