@@ -24,23 +24,11 @@ const char* const musicFile = "data/music/Haustdans-Tone_Smed.mp3";
 // How far ahead of the play position each frame makes sure the music is decoded.
 constexpr uint32_t bufferUpdateMilliseconds = 200;
 
-struct ScheduledPart {
-    Ref<Part> (*make)();
-    float start;
-    float end;
-};
-
 template <class T>
 Ref<Part> make()
 {
     return Ref<Part>(new T);
 }
-
-// The show's schedule in beats, [start, end), in the order the Parts join the Timeline.
-const ScheduledPart schedule[] = {
-    {make<Diruv>, 368, 400},
-    {make<Overlay>, 0, 560},
-};
 
 // Pixels to clip space: (0, 0) at the top left, y growing downwards.
 Matrix4 pixelProjection(int32_t width, int32_t height)
@@ -55,6 +43,33 @@ Matrix4 pixelProjection(int32_t width, int32_t height)
 }
 
 } // namespace
+
+const std::vector<ScheduledPart>& showScenes()
+{
+    // {name, first beat, end beat, make<Class>}, in play order.
+    static const std::vector<ScheduledPart> scenes = {
+        {"Diruv", 368, 400, make<Diruv>},
+    };
+    return scenes;
+}
+
+const std::vector<ScheduledPart>& showSchedule()
+{
+    static const std::vector<ScheduledPart> schedule = [] {
+        std::vector<ScheduledPart> rows = showScenes();
+        rows.push_back({"Overlay", 0, 560, make<Overlay>});
+        return rows;
+    }();
+    return schedule;
+}
+
+const ScheduledPart* sceneAt(float beat)
+{
+    for (const ScheduledPart& scene : showScenes())
+        if (beat >= scene.start && beat < scene.end)
+            return &scene;
+    return nullptr;
+}
 
 bool Lyngsprett::configure()
 {
@@ -75,18 +90,8 @@ bool Lyngsprett::configure()
 
 bool Lyngsprett::onInit()
 {
-    soundDevice = new SoundDevice;
-    if (!soundDevice->open()) {
-        reportStartupFailure("cannot open the audio output");
+    if (!openMusic())
         return false;
-    }
-    std::string error;
-    song = Song::load(musicFile, *soundDevice, &error);
-    if (!song) {
-        reportStartupFailure("the music file \"%s\" %s", musicFile, error.c_str());
-        return false;
-    }
-    song->setTempo(showBeatRate);
 
     device = new Device;
     nonNvidiaGpu = glVendor().find("NVIDIA") == std::string::npos;
@@ -102,7 +107,7 @@ bool Lyngsprett::onInit()
         return false;
 
     Timeline& timeline = Timeline::instance();
-    for (const ScheduledPart& entry : schedule)
+    for (const ScheduledPart& entry : showSchedule())
         timeline.add(entry.make(), entry.start, entry.end);
     if (!timeline.initAll())
         return false;
@@ -113,10 +118,37 @@ bool Lyngsprett::onInit()
         return false;
     }
 
-    song->play();
+    startMusic();
     loopStart = 0;
     loopEnd = 560;
     return true;
+}
+
+bool Lyngsprett::openMusic()
+{
+    soundDevice = new SoundDevice;
+    if (!soundDevice->open()) {
+        reportStartupFailure("cannot open the audio output");
+        return false;
+    }
+    std::string error;
+    song = Song::load(musicFile, *soundDevice, &error);
+    if (!song) {
+        reportStartupFailure("the music file \"%s\" %s", musicFile, error.c_str());
+        return false;
+    }
+    song->setTempo(showBeatRate);
+    return true;
+}
+
+void Lyngsprett::startMusic()
+{
+    song->play();
+}
+
+float Lyngsprett::readBeat()
+{
+    return song->update();
 }
 
 void Lyngsprett::onRelease()
@@ -135,10 +167,11 @@ void Lyngsprett::onRelease()
 
 void Lyngsprett::onFrame()
 {
-    const float beat = song->update();
+    const float beat = readBeat();
     const float advance = static_cast<float>(std::fabs(double(beat) - double(previousBeat)));
     previousBeat = beat;
-    soundDevice->update(bufferUpdateMilliseconds);
+    if (soundDevice)
+        soundDevice->update(bufferUpdateMilliseconds);
     device->reset();
 
     glClearColor(0, 0, 0, 0);

@@ -13,6 +13,25 @@
 #include "timeline/Song.h"
 #include "timeline/SoundDevice.h"
 
+#include <vector>
+
+// One row of the show's schedule: a Part's name, its beat range [start, end) and how to
+// make it.
+struct ScheduledPart {
+    const char* name;
+    float start;
+    float end;
+    Ref<Part> (*make)();
+};
+
+// The scenes in play order, each over its own range.
+const std::vector<ScheduledPart>& showScenes();
+// Every Part in the order it joins the Timeline: the scenes, then the Overlay over the
+// whole show, so that it is drawn after the scene of the moment.
+const std::vector<ScheduledPart>& showSchedule();
+// The scene playing at a beat, or null where none does.
+const ScheduledPart* sceneAt(float beat);
+
 class Lyngsprett : public ApplicationAdapter {
 public:
     bool configure() override;
@@ -22,6 +41,15 @@ public:
     void onKeyDown(int32_t key, int32_t repeat) override;
     void onKeyUp(int32_t key, int32_t repeat) override;
     void onResize(int32_t width, int32_t height) override;
+
+protected:
+    // The show's clock is its music. A subclass may run it on another clock: openMusic
+    // opens the audio output and loads the song (false ends the start-up), startMusic
+    // plays it once everything is loaded, readBeat gives each frame's beat. Without a song
+    // the authoring keys do nothing.
+    virtual bool openMusic();
+    virtual void startMusic();
+    virtual float readBeat();
 
 private:
     // Declared in the reverse of the order in which they die: the render device, the song,

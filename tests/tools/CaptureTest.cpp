@@ -77,7 +77,9 @@ TEST(CaptureOptions, RejectedLinesSayWhy)
         {{"--video", "a.mp4", "--from", "100", "--to", "50"}, "--from must come before --to"},
         {{"--video", "a.mp4", "--fps"}, "--fps needs a value"},
         {{"--video", "a.mp4", "--loud", "yes"}, "unknown option '--loud'"},
+        {{"--video", "a.mp4", "--loud"}, "unknown option '--loud'"},
         {{"stray"}, "unknown argument 'stray'"},
+        {{"--storyboard", "b.png", "--every", "0.5"}, "a storyboard holds at most 1000 frames: raise --every or narrow --from/--to"},
     };
     for (const Case& c : cases) {
         CaptureOptions o;
@@ -97,6 +99,33 @@ TEST(CapturePlan, FramesAndBeats)
     EXPECT_GE(beatOfFrame(1646, 30), 128.0);
     EXPECT_LT(beatOfFrame(1645, 30), 128.0);
     EXPECT_EQ(firstFrameFrom(0.0, 30), 0);
+}
+
+TEST(CapturePlan, RequestedFramesByOutput)
+{
+    CaptureOptions stills;
+    stills.output = CaptureOutput::Stills;
+    stills.stillBeats = {140, 0, 140.01f};
+    EXPECT_EQ(requestedFrames(stills), (std::vector<int64_t>{1800, 0, 1800}));
+
+    // Every 8 beats from 0, the last interval cut at --to; 7/90 beat per frame at 30 fps.
+    CaptureOptions board;
+    board.output = CaptureOutput::Storyboard;
+    board.from = 100;
+    board.to = 124.5f;
+    EXPECT_EQ(requestedFrames(board), (std::vector<int64_t>{nearestFrame(100, 30), nearestFrame(108, 30),
+                                                           nearestFrame(116, 30), nearestFrame(124, 30)}));
+
+    // Every frame whose beat lies in [from, to).
+    CaptureOptions video;
+    video.output = CaptureOutput::Video;
+    video.from = 128;
+    video.to = 129;
+    const std::vector<int64_t> frames = requestedFrames(video);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), firstFrameFrom(128, 30));
+    EXPECT_EQ(frames.back(), firstFrameFrom(129, 30) - 1);
+    EXPECT_EQ(frames.size(), size_t(frames.back() - frames.front() + 1));
 }
 
 TEST(CapturePlan, SegmentsStartAtTheSceneOfTheirFirstKeptFrame)

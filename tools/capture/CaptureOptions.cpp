@@ -12,7 +12,8 @@ const char* const captureUsage =
     "Renders the show headless at a fixed frame rate; the beat of frame n is n / fps * 140 / 60.\n"
     "  --still BEATS      PNG stills at these beats, written to DIR as beat-NNN.NN.png\n"
     "  --out DIR          folder for the stills (created if missing)\n"
-    "  --storyboard FILE  one contact sheet of frames every --every beats (default 8)\n"
+    "  --storyboard FILE  one PNG sheet of frames labelled with beat and scene\n"
+    "  --every BEAT       the storyboard's interval in beats (default 8)\n"
     "  --video FILE       H.264 + AAC video with the music, through ffmpeg\n"
     "  --size WxH         frame size (default 640x360)\n"
     "  --fps N            frames per second of show time (default 30)\n"
@@ -22,6 +23,10 @@ const char* const captureUsage =
 namespace {
 
 constexpr float showEnd = 560;
+const std::string valuedOptions[] = {"--still", "--storyboard", "--video", "--out", "--size",
+                                     "--fps",   "--from",       "--to",    "--every"};
+// Keeps the sheet within a few hundred megabytes.
+constexpr int maxStoryboardFrames = 1000;
 
 bool number(const std::string& text, float& value)
 {
@@ -77,8 +82,12 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, s
             o.help = true;
             return true;
         }
+        if (std::find(std::begin(valuedOptions), std::end(valuedOptions), option) == std::end(valuedOptions)) {
+            error = option.rfind("-", 0) == 0 ? "unknown option '" + option + "'" : "unknown argument '" + option + "'";
+            return false;
+        }
         if (i + 1 >= argc) {
-            error = option.rfind("--", 0) == 0 ? option + " needs a value" : "unknown argument '" + option + "'";
+            error = option + " needs a value";
             return false;
         }
         const std::string value = argv[++i];
@@ -107,9 +116,6 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, s
             valid = number(value, o.to) && inShow(o.to);
         } else if (option == "--every") {
             valid = number(value, o.every) && o.every > 0;
-        } else {
-            error = "unknown option '" + option + "'";
-            return false;
         }
         if (!valid) {
             error = "bad value '" + value + "' for " + option;
@@ -133,6 +139,10 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, s
     }
     if (!(o.from < o.to)) {
         error = "--from must come before --to";
+        return false;
+    }
+    if (o.output == CaptureOutput::Storyboard && (o.to - o.from) / o.every > maxStoryboardFrames) {
+        error = "a storyboard holds at most " + std::to_string(maxStoryboardFrames) + " frames: raise --every or narrow --from/--to";
         return false;
     }
     return true;

@@ -43,3 +43,24 @@ std::vector<CaptureSegment> planCapture(std::vector<int64_t> kept, int fps, cons
     }
     return segments;
 }
+
+std::vector<int64_t> requestedFrames(const CaptureOptions& o)
+{
+    std::vector<int64_t> frames;
+    switch (o.output) {
+    case CaptureOutput::Stills:
+        for (float beat : o.stillBeats)
+            frames.push_back(nearestFrame(beat, o.fps));
+        break;
+    case CaptureOutput::Storyboard:
+        // Counted, not summed, so that a long sheet does not drift off the grid.
+        for (int64_t i = 0; o.from + double(i) * o.every < o.to; ++i)
+            frames.push_back(nearestFrame(o.from + double(i) * o.every, o.fps));
+        break;
+    case CaptureOutput::Video:
+        for (int64_t f = firstFrameFrom(o.from, o.fps); beatOfFrame(f, o.fps) < o.to; ++f)
+            frames.push_back(f);
+        break;
+    }
+    return frames;
+}

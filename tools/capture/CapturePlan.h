@@ -4,6 +4,8 @@
 // forward to the first frame of the scene that holds the next kept frame.
 #pragma once
 
+#include "tools/capture/CaptureOptions.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -25,3 +27,8 @@ using SceneStart = std::function<double(double beat)>;
 // Segments in render order for the frames to keep (any order, repeats allowed). A new
 // segment starts whenever the next kept frame's scene begins after the frame reached.
 std::vector<CaptureSegment> planCapture(std::vector<int64_t> keptFrames, int fps, const SceneStart& sceneStart);
+
+// The frames the options ask for, in the order asked: the stills' nearest frames, one
+// frame every `every` beats over [from, to) for a storyboard, every frame whose beat lies
+// in [from, to) for a video.
+std::vector<int64_t> requestedFrames(const CaptureOptions& options);

@@ -33,7 +33,9 @@ bool VideoEncoder::start(const std::string& outFile, const std::string& musicFil
         "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-r", rate, "-i", "-",
         "-ss", offset, "-i", musicFile,
         "-map", "0:v", "-map", "1:a", "-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
-        "-c:a", "aac", "-b:a", "192k", "-shortest", outFile};
+        "-c:a", "aac", "-b:a", "192k", "-shortest",
+        // Always a plain file, even for a name that looks like an option or a protocol.
+        "file:" + outFile};
     std::vector<char*> argv;
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));

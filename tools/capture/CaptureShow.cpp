@@ -1,0 +1,86 @@
+#include "tools/capture/CaptureShow.h"
+
+#include "render/Readback.h"
+
+#include <cstdlib>
+
+double sceneStartAt(double beat)
+{
+    // The beat as the show sees it: a frame is drawn at the float beat.
+    const ScheduledPart* scene = sceneAt(float(beat));
+    return scene ? double(scene->start) : beat;
+}
+
+std::string sceneNameAt(double beat)
+{
+    const ScheduledPart* scene = sceneAt(float(beat));
+    return scene ? scene->name : "";
+}
+
+CaptureShow::CaptureShow(const CaptureOptions& options, const std::vector<int64_t>& keptFrames, FrameSink sink)
+    : options(options), plan(planCapture(keptFrames, options.fps, sceneStartAt)), sink(std::move(sink)),
+      image(options.width, options.height)
+{
+    if (!plan.empty())
+        frame = plan.front().first;
+}
+
+bool CaptureShow::configure()
+{
+    // Headless whatever the environment says: the capture never opens a visible window.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowSettings record;
+    record.title = "Lyngsprett capture";
+    record.width = options.width;
+    record.height = options.height;
+    record.fullscreen = false;
+    record.verticalSync = false;
+    record.resizable = false;
+    record.glVersionLevel = 4;
+    settings = record;
+    return true;
+}
+
+bool CaptureShow::openMusic()
+{
+    return true; // the frame clock needs no audio output
+}
+
+void CaptureShow::startMusic() {}
+
+float CaptureShow::readBeat()
+{
+    return float(beatOfFrame(frame, options.fps));
+}
+
+void CaptureShow::onFrame()
+{
+    // Also the frames the loop still asks for between the quit request and the window
+    // closing, and the first one of an empty plan.
+    if (complete() || failed) {
+        requestQuit();
+        return;
+    }
+    Lyngsprett::onFrame();
+    ++drawn;
+    if (frame == plan[segment].kept[keptIndex]) {
+        readWindowPixels(image.width, image.height, image.pixels);
+        flipRows(image);
+        failed = !sink(frame, image);
+        ++keptIndex;
+    }
+    advance();
+    if (complete() || failed)
+        requestQuit();
+}
+
+void CaptureShow::advance()
+{
+    if (keptIndex < plan[segment].kept.size()) {
+        ++frame;
+        return;
+    }
+    keptIndex = 0;
+    if (++segment < plan.size())
+        frame = plan[segment].first;
+}

@@ -1,0 +1,56 @@
+// CaptureShow: the show itself, headless and silent, on a frame clock (frame n at beat
+// n / fps * 140 / 60), handing the kept frames read back from the window to a sink. What
+// the sink makes of them (PNG files, a storyboard, a video) is not its business.
+#pragma once
+
+#include "app/Lyngsprett.h"
+#include "tools/capture/CaptureOptions.h"
+#include "tools/capture/CapturePlan.h"
+#include "tools/capture/Image.h"
+
+#include <functional>
+
+// Takes one kept frame (top-down rows); false stops the capture as failed.
+using FrameSink = std::function<bool(int64_t frame, const RgbImage& image)>;
+
+// The first beat of the scene playing at a beat; where no scene plays, the beat itself
+// (the Overlay keeps no history).
+double sceneStartAt(double beat);
+
+// The name of the scene playing at a beat, or an empty string.
+std::string sceneNameAt(double beat);
+
+class CaptureShow : public Lyngsprett {
+public:
+    // Rendering jumps ahead to the first frame of the scene holding the next kept frame,
+    // so a still costs only its scene's history.
+    CaptureShow(const CaptureOptions& options, const std::vector<int64_t>& keptFrames, FrameSink sink);
+
+    // The options' size, no dialog, SDL's offscreen video driver.
+    bool configure() override;
+    void onFrame() override;
+
+    // True once every kept frame reached the sink and the sink took each of them.
+    bool succeeded() const { return complete() && !failed; }
+    // Frames drawn, kept or not.
+    int64_t framesDrawn() const { return drawn; }
+
+protected:
+    bool openMusic() override;
+    void startMusic() override;
+    float readBeat() override;
+
+private:
+    bool complete() const { return segment >= plan.size(); }
+    void advance();
+
+    CaptureOptions options;
+    std::vector<CaptureSegment> plan;
+    FrameSink sink;
+    RgbImage image;
+    size_t segment = 0;
+    size_t keptIndex = 0;
+    int64_t frame = 0;
+    int64_t drawn = 0;
+    bool failed = false;
+};
