@@ -33,6 +33,13 @@ float insideScene(const ScheduledPart& scene)
     return scene.start + 0.25f * (scene.end - scene.start);
 }
 
+// A beat shortly after a scene's start, for checks that compare runs and need not wait
+// for the picture to build up.
+float shortlyInto(const ScheduledPart& scene)
+{
+    return scene.start + 2;
+}
+
 struct PixelStatistics {
     double mean = 0;      // of the luminance, 0 to 255
     double deviation = 0; // its standard deviation
@@ -98,10 +105,10 @@ TEST_F(Capture, EveryScheduledSceneShowsAPictureInsideItsRange)
     const CaptureOptions options = smallFrames();
     std::vector<int64_t> frames;
     for (const ScheduledPart& scene : showScenes())
-        frames.push_back(nearestFrame(insideScene(scene), options.fps));
+        frames.push_back(firstFrameFrom(insideScene(scene), options.fps));
     const std::map<int64_t, RgbImage> kept = run(options, frames);
     for (const ScheduledPart& scene : showScenes()) {
-        const int64_t frame = nearestFrame(insideScene(scene), options.fps);
+        const int64_t frame = firstFrameFrom(insideScene(scene), options.fps);
         ASSERT_EQ(kept.count(frame), 1u) << scene.name;
         const PixelStatistics s = statistics(kept.at(frame));
         EXPECT_GT(s.mean, 8.0) << scene.name << " is blank at beat " << insideScene(scene);
@@ -115,7 +122,7 @@ TEST_F(Capture, AStillDependsOnlyOnItsScene)
         GTEST_SKIP() << "no scene on the schedule yet";
     // The last scene, taken alone and after a frame of the show's start.
     const CaptureOptions options = smallFrames();
-    const int64_t frame = nearestFrame(insideScene(showScenes().back()), options.fps);
+    const int64_t frame = firstFrameFrom(shortlyInto(showScenes().back()), options.fps);
     const std::map<int64_t, RgbImage> alone = run(options, {frame});
     const std::map<int64_t, RgbImage> after = run(options, {0, frame});
     ASSERT_EQ(alone.count(frame), 1u);
@@ -128,7 +135,7 @@ TEST_F(Capture, TwoRunsOfTheProgramWriteTheSameBytes)
     // The show's start, and a beat inside the first scene when there is one.
     std::string beats = "0,1.5";
     if (!showScenes().empty())
-        beats += "," + std::to_string(insideScene(showScenes().front()));
+        beats += "," + std::to_string(shortlyInto(showScenes().front()));
     const std::filesystem::path root = testing::TempDir() + "capture-twice";
     std::filesystem::remove_all(root);
     for (const char* name : {"a", "b"}) {

@@ -93,7 +93,6 @@ TEST(CapturePlan, FramesAndBeats)
 {
     // At 30 fps one frame is 7/90 of a beat; beat 140 falls exactly on frame 1800.
     EXPECT_DOUBLE_EQ(beatOfFrame(1800, 30), 140.0);
-    EXPECT_EQ(nearestFrame(140.0, 30), 1800);
     EXPECT_EQ(firstFrameFrom(140.0, 30), 1800);
     EXPECT_EQ(firstFrameFrom(128.0, 30), 1646); // 1645.71...
     EXPECT_GE(beatOfFrame(1646, 30), 128.0);
@@ -103,18 +102,19 @@ TEST(CapturePlan, FramesAndBeats)
 
 TEST(CapturePlan, RequestedFramesByOutput)
 {
+    // The first frame at or after each beat; 7/90 beat per frame at 30 fps.
     CaptureOptions stills;
     stills.output = CaptureOutput::Stills;
-    stills.stillBeats = {140, 0, 140.01f};
-    EXPECT_EQ(requestedFrames(stills), (std::vector<int64_t>{1800, 0, 1800}));
+    stills.stillBeats = {140, 0, 140.01f, 128};
+    EXPECT_EQ(requestedFrames(stills), (std::vector<int64_t>{1800, 0, 1801, 1646}));
 
-    // Every 8 beats from 0, the last interval cut at --to; 7/90 beat per frame at 30 fps.
+    // Every 8 beats from --from, the last interval cut at --to.
     CaptureOptions board;
     board.output = CaptureOutput::Storyboard;
     board.from = 100;
     board.to = 124.5f;
-    EXPECT_EQ(requestedFrames(board), (std::vector<int64_t>{nearestFrame(100, 30), nearestFrame(108, 30),
-                                                           nearestFrame(116, 30), nearestFrame(124, 30)}));
+    EXPECT_EQ(requestedFrames(board), (std::vector<int64_t>{firstFrameFrom(100, 30), firstFrameFrom(108, 30),
+                                                           firstFrameFrom(116, 30), firstFrameFrom(124, 30)}));
 
     // Every frame whose beat lies in [from, to).
     CaptureOptions video;
@@ -131,7 +131,7 @@ TEST(CapturePlan, RequestedFramesByOutput)
 TEST(CapturePlan, SegmentsStartAtTheSceneOfTheirFirstKeptFrame)
 {
     const int fps = 30;
-    const int64_t a = nearestFrame(372, fps), b = nearestFrame(390, fps), c = nearestFrame(130, fps);
+    const int64_t a = firstFrameFrom(372, fps), b = firstFrameFrom(390, fps), c = firstFrameFrom(130, fps);
     const std::vector<CaptureSegment> plan = planCapture({b, a, c, a}, fps, showSceneStart);
     ASSERT_EQ(plan.size(), 2u);
     // Rudu starts at 128; Diruv at 368, and both Diruv stills share its history.
@@ -144,7 +144,7 @@ TEST(CapturePlan, SegmentsStartAtTheSceneOfTheirFirstKeptFrame)
 TEST(CapturePlan, ConsecutiveFramesAcrossASceneChangeStayOneSegment)
 {
     std::vector<int64_t> frames;
-    for (int64_t f = nearestFrame(190, 30); f <= nearestFrame(194, 30); ++f)
+    for (int64_t f = firstFrameFrom(190, 30); f <= firstFrameFrom(194, 30); ++f)
         frames.push_back(f);
     const std::vector<CaptureSegment> plan = planCapture(frames, 30, showSceneStart);
     ASSERT_EQ(plan.size(), 1u);

@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         case CaptureOutput::Stills:
             // Several beats may round to one frame; each gets its file.
             for (float beat : options.stillBeats)
-                if (nearestFrame(beat, options.fps) == frame && !writePng(stillPath(options, beat), image, error))
+                if (firstFrameFrom(beat, options.fps) == frame && !writePng(stillPath(options, beat), image, error))
                     return false;
             return true;
         case CaptureOutput::Storyboard:

@@ -12,11 +12,6 @@ double beatOfFrame(int64_t frame, int fps)
     return double(frame) / fps * beatsPerSecond;
 }
 
-int64_t nearestFrame(double beat, int fps)
-{
-    return std::llround(beat / beatsPerSecond * fps);
-}
-
 int64_t firstFrameFrom(double beat, int fps)
 {
     int64_t frame = int64_t(std::ceil(beat / beatsPerSecond * fps));
@@ -50,12 +45,12 @@ std::vector<int64_t> requestedFrames(const CaptureOptions& o)
     switch (o.output) {
     case CaptureOutput::Stills:
         for (float beat : o.stillBeats)
-            frames.push_back(nearestFrame(beat, o.fps));
+            frames.push_back(firstFrameFrom(beat, o.fps));
         break;
     case CaptureOutput::Storyboard:
         // Counted, not summed, so that a long sheet does not drift off the grid.
         for (int64_t i = 0; o.from + double(i) * o.every < o.to; ++i)
-            frames.push_back(nearestFrame(o.from + double(i) * o.every, o.fps));
+            frames.push_back(firstFrameFrom(o.from + double(i) * o.every, o.fps));
         break;
     case CaptureOutput::Video:
         for (int64_t f = firstFrameFrom(o.from, o.fps); beatOfFrame(f, o.fps) < o.to; ++f)

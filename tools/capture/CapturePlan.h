@@ -11,8 +11,6 @@
 #include <vector>
 
 double beatOfFrame(int64_t frame, int fps);
-// The frame whose beat lies closest to the given one.
-int64_t nearestFrame(double beat, int fps);
 // The first frame whose beat is not before the given one.
 int64_t firstFrameFrom(double beat, int fps);
 
@@ -28,7 +26,8 @@ using SceneStart = std::function<double(double beat)>;
 // segment starts whenever the next kept frame's scene begins after the frame reached.
 std::vector<CaptureSegment> planCapture(std::vector<int64_t> keptFrames, int fps, const SceneStart& sceneStart);
 
-// The frames the options ask for, in the order asked: the stills' nearest frames, one
-// frame every `every` beats over [from, to) for a storyboard, every frame whose beat lies
-// in [from, to) for a video.
+// The frames the options ask for, in the order asked: the first frame at or after each
+// still's beat, and of every `every` beats over [from, to) for a storyboard (so a scene
+// that starts on the grid shows on it), every frame whose beat lies in [from, to) for a
+// video.
 std::vector<int64_t> requestedFrames(const CaptureOptions& options);
