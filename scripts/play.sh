@@ -5,8 +5,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$root/build"
 
+cd "$root/build"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "play: no display is available to show the demo on" >&2
-  exit 1
+  # Nothing to show a window on: draw the show headless into a storyboard instead.
+  echo "play: no display; drawing a storyboard of the show (a few minutes)..."
+  ./lyngsprett-capture --storyboard storyboard.png --size 320x180 --every 8
+  echo "play: the storyboard is $root/build/storyboard.png"
+  exit 0
 fi
-cd "$root/build" && exec ./lyngsprett
+exec ./lyngsprett
