@@ -33,7 +33,7 @@ constexpr float medallionRadius = 15.0f;
 constexpr float medallionHeight = 4.6f;
 constexpr float medallionSize = 3.4f;
 // How far the tube paths keep off the surfaces they creep over.
-constexpr float creepOffset = 0.75f;
+constexpr float creepOffset = 0.5f;
 
 float medallionAngle(int k) { return pi / 6.0f + float(k) * pi / 3.0f; }
 
