@@ -111,6 +111,9 @@ void ApplicationSDL::destroyWindow()
         return;
     shutdown();
     window.destroy();
+    // A later run in this process (tests, benchmarks) would otherwise start its GL
+    // driver's threads on the one processor this thread was pinned to.
+    allowAllProcessors();
     quitPosted = true;
 }
 

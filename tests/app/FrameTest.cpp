@@ -6,6 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -99,6 +102,18 @@ TEST(Frame, EscapeClosesThroughTheDestroyPath)
     EXPECT_TRUE(app.profile & GL_CONTEXT_CORE_PROFILE_BIT);
     EXPECT_TRUE(app.flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT);
     EXPECT_EQ(app.windowHandle(), nullptr);
+}
+
+TEST(Frame, AFinishedRunLeavesTheThreadFreeToRunAnywhere)
+{
+    // The loop pins its thread to one processor; threads started by a later run in the
+    // same process would inherit that pin.
+    RecordingApp app;
+    app.input = escapeReleased();
+    EXPECT_TRUE(app.run());
+    cpu_set_t set;
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    EXPECT_EQ(CPU_COUNT(&set), int(sysconf(_SC_NPROCESSORS_ONLN)));
 }
 
 TEST(Frame, SystemQuitEndsLikeTheCloseButton)
