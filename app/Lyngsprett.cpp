@@ -18,9 +18,10 @@
 
 bool nonNvidiaGpu = false;
 
+const char* const showMusicFile = "data/music/Haustdans-Tone_Smed.mp3";
+
 namespace {
 
-const char* const musicFile = "data/music/Haustdans-Tone_Smed.mp3";
 // How far ahead of the play position each frame makes sure the music is decoded.
 constexpr uint32_t bufferUpdateMilliseconds = 200;
 
@@ -132,9 +133,9 @@ bool Lyngsprett::openMusic()
         return false;
     }
     std::string error;
-    song = Song::load(musicFile, *soundDevice, &error);
+    song = Song::load(showMusicFile, *soundDevice, &error);
     if (!song) {
-        reportStartupFailure("the music file \"%s\" %s", musicFile, error.c_str());
+        reportStartupFailure("the music file \"%s\" %s", showMusicFile, error.c_str());
         return false;
     }
     song->setTempo(showBeatRate);

@@ -15,6 +15,9 @@
 
 #include <vector>
 
+// The music the show plays, relative to the folder it runs in.
+extern const char* const showMusicFile;
+
 // One row of the show's schedule: a Part's name, its beat range [start, end) and how to
 // make it.
 struct ScheduledPart {

@@ -116,6 +116,13 @@ TEST(CapturePlan, RequestedFramesByOutput)
     EXPECT_EQ(requestedFrames(board), (std::vector<int64_t>{firstFrameFrom(100, 30), firstFrameFrom(108, 30),
                                                            firstFrameFrom(116, 30), firstFrameFrom(124, 30)}));
 
+    // Nothing is drawn at the show's end: a still there takes the last frame before it,
+    // and a range whose first frame lands on it holds no frame.
+    EXPECT_EQ(stillFrame(559.99, 30), 7199);
+    board.from = 559.99f;
+    board.to = 560;
+    EXPECT_TRUE(requestedFrames(board).empty());
+
     // Every frame whose beat lies in [from, to).
     CaptureOptions video;
     video.output = CaptureOutput::Video;

@@ -14,7 +14,6 @@
 
 namespace {
 
-const char* const musicFile = "data/music/Haustdans-Tone_Smed.mp3";
 constexpr int storyboardColumns = 8;
 constexpr int thumbnailWidth = 240;
 
@@ -68,10 +67,12 @@ int main(int argc, char** argv)
             return fail("cannot create " + options.outDirectory + ": " + failure.message());
     }
     const std::vector<int64_t> frames = requestedFrames(options);
+    if (frames.empty())
+        return fail("no frame lies between --from and --to at this frame rate");
     VideoEncoder video;
     if (options.output == CaptureOutput::Video) {
         const double musicOffset = beatOfFrame(frames.front(), options.fps) * 60.0 / 140.0;
-        if (!video.start(options.outFile, musicFile, musicOffset, options.width, options.height, options.fps, error))
+        if (!video.start(options.outFile, showMusicFile, musicOffset, options.width, options.height, options.fps, error))
             return fail(error);
     }
 
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
         case CaptureOutput::Stills:
             // Several beats may round to one frame; each gets its file.
             for (float beat : options.stillBeats)
-                if (firstFrameFrom(beat, options.fps) == frame && !writePng(stillPath(options, beat), image, error))
+                if (stillFrame(beat, options.fps) == frame && !writePng(stillPath(options, beat), image, error))
                     return false;
             return true;
         case CaptureOutput::Storyboard:

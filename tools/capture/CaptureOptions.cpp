@@ -22,7 +22,6 @@ const char* const captureUsage =
 
 namespace {
 
-constexpr float showEnd = 560;
 const std::string valuedOptions[] = {"--still", "--storyboard", "--video", "--out", "--size",
                                      "--fps",   "--from",       "--to",    "--every"};
 // Keeps the sheet within a few hundred megabytes.
@@ -68,7 +67,7 @@ bool size(const std::string& text, int& width, int& height)
 
 bool inShow(float beat)
 {
-    return beat >= 0 && beat <= showEnd;
+    return beat >= 0 && beat <= showEndBeat;
 }
 
 } // namespace
@@ -132,7 +131,7 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, s
             return false;
         }
         for (float beat : o.stillBeats)
-            if (!inShow(beat) || beat == showEnd) {
+            if (!inShow(beat) || beat == showEndBeat) {
                 error = "still beats must lie in the show, 0 to 560";
                 return false;
             }

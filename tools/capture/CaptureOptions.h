@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// The show's last beat (exclusive): no frame is drawn at or after it.
+constexpr float showEndBeat = 560;
+
 enum class CaptureOutput { Stills, Storyboard, Video };
 
 struct CaptureOptions {

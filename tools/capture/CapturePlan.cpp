@@ -39,18 +39,27 @@ std::vector<CaptureSegment> planCapture(std::vector<int64_t> kept, int fps, cons
     return segments;
 }
 
+int64_t stillFrame(double beat, int fps)
+{
+    const int64_t frame = firstFrameFrom(beat, fps);
+    return beatOfFrame(frame, fps) < showEndBeat ? frame : firstFrameFrom(showEndBeat, fps) - 1;
+}
+
 std::vector<int64_t> requestedFrames(const CaptureOptions& o)
 {
     std::vector<int64_t> frames;
     switch (o.output) {
     case CaptureOutput::Stills:
         for (float beat : o.stillBeats)
-            frames.push_back(firstFrameFrom(beat, o.fps));
+            frames.push_back(stillFrame(beat, o.fps));
         break;
     case CaptureOutput::Storyboard:
         // Counted, not summed, so that a long sheet does not drift off the grid.
-        for (int64_t i = 0; o.from + double(i) * o.every < o.to; ++i)
-            frames.push_back(firstFrameFrom(o.from + double(i) * o.every, o.fps));
+        for (int64_t i = 0; o.from + double(i) * o.every < o.to; ++i) {
+            const int64_t frame = firstFrameFrom(o.from + double(i) * o.every, o.fps);
+            if (beatOfFrame(frame, o.fps) < o.to)
+                frames.push_back(frame);
+        }
         break;
     case CaptureOutput::Video:
         for (int64_t f = firstFrameFrom(o.from, o.fps); beatOfFrame(f, o.fps) < o.to; ++f)

@@ -26,8 +26,12 @@ using SceneStart = std::function<double(double beat)>;
 // segment starts whenever the next kept frame's scene begins after the frame reached.
 std::vector<CaptureSegment> planCapture(std::vector<int64_t> keptFrames, int fps, const SceneStart& sceneStart);
 
-// The frames the options ask for, in the order asked: the first frame at or after each
-// still's beat, and of every `every` beats over [from, to) for a storyboard (so a scene
-// that starts on the grid shows on it), every frame whose beat lies in [from, to) for a
-// video.
+// The frame that shows a still's beat: the first at or after it (so a scene starting at
+// that beat shows), or the show's last frame for a beat after it.
+int64_t stillFrame(double beat, int fps);
+
+// The frames the options ask for, in the order asked: each still's frame; the first
+// frame at or after every `every` beats over [from, to) that still lies before `to` for a
+// storyboard; every frame whose beat lies in [from, to) for a video. Empty when no frame
+// lies in the range.
 std::vector<int64_t> requestedFrames(const CaptureOptions& options);
