@@ -1,9 +1,6 @@
-// Diruv: the fifth scene, a domed hall [368, 400). Camera, lights, the moving iron parts
-// and the six tube paths come from "data/scenes/diruv.lws"; the geometry is the bins of
-// "diruvA-1.rmsh". Six glowing tubes (DiruvWormModel) grow along their paths with a warm
-// light at each head, the cracked floor fades in over the first eight beats, and a
-// cube-mapped sky surrounds it all. Ambient occlusion and glow; no particles, no shadows.
-// Drawing is DeferredScene's; this class builds the graph and sets the frame's values.
+// Diruv: the domed hall [368, 400), built from "data/scenes/diruv.lws" and the bins of
+// "diruvA-1.rmsh": six growing tubes with warm head lights, a floor that cracks together,
+// a cube-mapped sky. It builds the graph and sets the frame's values; drawing is DeferredScene's.
 #pragma once
 
 #include "pipeline/DeferredScene.h"

@@ -1,8 +1,6 @@
-// DiruvWormModel: a glowing tube that grows along a path of the scene file, its thickness
-// swelling and thinning with one-dimensional noise. It owns its Worm and the growth rule
-// (wormGrowth): hidden before its start beat, growing with the beat, complete after its
-// end beat, or, with the shrink flag, shortening again after beat 250. Placing lights at
-// its head and choosing textures is the scene's business.
+// DiruvWormModel: a tube that grows along a scene-file path, its thickness swelling with
+// noise, and the growth rule it shares with Rirazo's shrinking tubes. Lights at its head
+// and its textures are the scene's business.
 //
 // Usage:
 //     Ref<DiruvWormModel> tube(new DiruvWormModel(item.channels, 0.1f));

@@ -1,7 +1,6 @@
-// A headless stand-in for the show's start-up, for measuring and looking at scenes
-// outside the application: a hidden window with a GL 3.3 core context (SDL's offscreen
-// driver works), the device, the noise tables and the five registry fills over the data
-// folder in the working directory. Not the show: no music, no dialog, no Timeline.
+// A headless stand-in for the show's start-up, to measure and look at scenes: a hidden GL
+// 3.3 window, the device, the noise tables and the five registry fills over "data" in the
+// working directory. Not the show: no music, no dialog, no Timeline.
 #pragma once
 
 #include "render/Device.h"
