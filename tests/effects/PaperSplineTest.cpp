@@ -1,5 +1,6 @@
 #include "effects/PaperSpline.h"
 #include "effects/VectorMath.h"
+#include "tests/support/Envelopes.h"
 
 #include <gtest/gtest.h>
 
@@ -28,20 +29,6 @@ struct CurveFunctor : PaperSplineFunctor {
 };
 
 float constantWidth(float) { return 0.5f; }
-
-// Two linear keys: value0 at time0, value1 at time1.
-Ref<Envelope> linearEnvelope(float time0, float value0, float time1, float value1)
-{
-    Ref<Envelope> envelope(new Envelope);
-    for (auto [time, value] : {std::pair{time0, value0}, std::pair{time1, value1}}) {
-        auto key = std::make_unique<EnvelopeKey>();
-        key->time = time;
-        key->value = value;
-        key->shape = SpanShape::Linear;
-        envelope->addKey(std::move(key));
-    }
-    return envelope;
-}
 
 void expectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f)
 {

@@ -6,6 +6,7 @@
 #include "effects/Worm.h"
 #include "render/GLTrace.h"
 #include "tests/render/GLContext.h"
+#include "tests/support/Envelopes.h"
 
 #include <cstring>
 #include <memory>
@@ -20,19 +21,6 @@ struct Line : WormFunctor {
         return {time, 0, 5};
     }
 };
-
-Ref<Envelope> linear(float time0, float value0, float time1, float value1)
-{
-    Ref<Envelope> envelope(new Envelope);
-    for (auto [time, value] : {std::pair{time0, value0}, std::pair{time1, value1}}) {
-        auto key = std::make_unique<EnvelopeKey>();
-        key->time = time;
-        key->value = value;
-        key->shape = SpanShape::Linear;
-        envelope->addKey(std::move(key));
-    }
-    return envelope;
-}
 
 Ref<Worm> lineWorm(int32_t sides, int32_t segmentsPerUnit, float maxLength)
 {
@@ -116,7 +104,7 @@ TEST_F(WormGLTest, UpdateWritesTheOtherMeshAndItsBin)
 TEST_F(WormGLTest, WormModelGrowsFromItsStartBeat)
 {
     // x runs from beat 10 to beat 14: 32 rings of capacity.
-    Ref<WormModel> model(new WormModel(linear(10, 0, 14, 8), linear(10, 1, 14, 1), linear(10, 2, 14, -2), 0.00001f));
+    Ref<WormModel> model(new WormModel(linearEnvelope(10, 0, 14, 8), linearEnvelope(10, 1, 14, 1), linearEnvelope(10, 2, 14, -2), 0.00001f));
     EXPECT_EQ(model->startBeat, 10.0f);
     EXPECT_EQ(model->endBeat, 14.0f);
     Worm& worm = *model->worm;

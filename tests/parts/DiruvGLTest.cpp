@@ -13,6 +13,7 @@
 #include "render/GL.h"
 #include "scene/Model.h"
 #include "tests/render/GLContext.h"
+#include "tests/support/Envelopes.h"
 
 #include <unistd.h>
 
@@ -65,19 +66,6 @@ struct DiruvGLTest : GLTest {
     }
 };
 
-Ref<Envelope> linear(float time0, float value0, float time1, float value1)
-{
-    Ref<Envelope> envelope(new Envelope);
-    for (auto [time, value] : {std::pair{time0, value0}, std::pair{time1, value1}}) {
-        auto key = std::make_unique<EnvelopeKey>();
-        key->time = time;
-        key->value = value;
-        key->shape = SpanShape::Linear;
-        envelope->addKey(std::move(key));
-    }
-    return envelope;
-}
-
 std::vector<float> vertexFloats(const VertexBuffer& buffer, int32_t count)
 {
     std::vector<float> floats(size_t(count) * 8);
@@ -114,9 +102,9 @@ std::vector<T*> nodesOf(const Scene& scene)
 ChannelArray straightPath()
 {
     ChannelArray channels;
-    channels[Channel::PositionX] = linear(370, 0, 380, 10);
-    channels[Channel::PositionY] = linear(370, 1, 380, 1);
-    channels[Channel::PositionZ] = linear(370, -2, 380, -2);
+    channels[Channel::PositionX] = linearEnvelope(370, 0, 380, 10);
+    channels[Channel::PositionY] = linearEnvelope(370, 1, 380, 1);
+    channels[Channel::PositionZ] = linearEnvelope(370, -2, 380, -2);
     return channels;
 }
 

@@ -4,6 +4,7 @@
 #include "parts/DiruvWormModel.h"
 
 #include "effects/Perlin.h"
+#include "tests/support/Envelopes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,6 @@ struct Noise : ::testing::Test {
     static void SetUpTestSuite() { Perlin::instance().init(); }
     static void TearDownTestSuite() { Perlin::destroyInstance(); }
 };
-
-Ref<Envelope> linear(float time0, float value0, float time1, float value1)
-{
-    Ref<Envelope> envelope(new Envelope);
-    for (auto [time, value] : {std::pair{time0, value0}, std::pair{time1, value1}}) {
-        auto key = std::make_unique<EnvelopeKey>();
-        key->time = time;
-        key->value = value;
-        key->shape = SpanShape::Linear;
-        envelope->addKey(std::move(key));
-    }
-    return envelope;
-}
 
 TEST(WormGrowth, FollowsTheBeatBetweenStartAndEnd)
 {
@@ -90,10 +78,10 @@ TEST_F(Noise, ThicknessIsNeverBelowOneAndFollowsTheNoise)
 TEST_F(Noise, TheFunctorFollowsTheFirstThreeChannels)
 {
     ChannelArray channels;
-    channels[Channel::PositionX] = linear(370, 0, 380, 10);
-    channels[Channel::PositionY] = linear(370, 2, 380, 4);
+    channels[Channel::PositionX] = linearEnvelope(370, 0, 380, 10);
+    channels[Channel::PositionY] = linearEnvelope(370, 2, 380, 4);
     // z stays empty: 0 everywhere. The rotation slots must not matter.
-    channels[Channel::Heading] = linear(370, 100, 380, 200);
+    channels[Channel::Heading] = linearEnvelope(370, 100, 380, 200);
     DiruvWormModel::EnvelopeFunctor functor(channels);
     float thickness = 0;
     const Vec3 p = functor.evaluate(375, thickness);
