@@ -12,11 +12,10 @@
 #include "assets/RawMesh.h"
 #include "assets/ResourceRegistry.h"
 #include "assets/Resources.h"
-#include "platform/GLCapabilities.h"
+#include "platform/HiddenGLWindow.h"
 #include "render/Device.h"
 #include "render/GL.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -142,15 +141,9 @@ int main(int argc, char** argv)
     }
 
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("asset bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    std::string error;
-    if (!context || !loadGLEntryPoints(error)) {
-        std::fprintf(stderr, "asset_bench: no GL 3.3 context: %s %s\n", SDL_GetError(), error.c_str());
+    HiddenGLWindow window("asset bench", 64, 64);
+    if (!window.ready()) {
+        std::fprintf(stderr, "asset_bench: no GL 3.3 context: %s\n", window.error.c_str());
         return 1;
     }
     {
@@ -158,8 +151,5 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks();
     }
     benchmark::Shutdown();
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
 }

@@ -14,11 +14,10 @@
 #include "effects/Random.h"
 #include "effects/VectorMath.h"
 #include "effects/WormGeometry.h"
-#include "platform/GLCapabilities.h"
+#include "platform/HiddenGLWindow.h"
 #include "render/GL.h"
 #include "tests/effects/CloudPrograms.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -253,25 +252,14 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("effects bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    std::string error;
-    if (context && loadGLEntryPoints(error))
+    HiddenGLWindow window("effects bench", 64, 64);
+    if (window.ready())
         cloudBench = new CloudBench;
     else
-        std::fprintf(stderr, "effects_bench: no GL 3.3 context (%s %s); the cloud benchmarks are skipped\n",
-                     SDL_GetError(), error.c_str());
+        std::fprintf(stderr, "effects_bench: no GL 3.3 context (%s); the cloud benchmarks are skipped\n",
+                     window.error.c_str());
     benchmark::RunSpecifiedBenchmarks();
     delete cloudBench;
     benchmark::Shutdown();
-    if (context)
-        SDL_GL_DeleteContext(context);
-    if (window)
-        SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
 }

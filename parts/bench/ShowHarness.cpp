@@ -3,33 +3,18 @@
 #include "assets/ResourceRegistry.h"
 #include "assets/Resources.h"
 #include "effects/Perlin.h"
-#include "platform/GLCapabilities.h"
 #include "render/GL.h"
 #include "render/Readback.h"
 
 #include <cstring>
 
-ShowHarness::ShowHarness(int32_t width, int32_t height) : width(width), height(height)
+ShowHarness::ShowHarness(int32_t width, int32_t height)
+    : width(width), height(height), window("scene harness", width, height)
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("SDL video: ") + SDL_GetError();
+    if (!window.ready()) {
+        error = window.error;
         return;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    window = SDL_CreateWindow("scene harness", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window)
-        context = SDL_GL_CreateContext(window);
-    if (!context) {
-        error = std::string("GL 3.3 context: ") + SDL_GetError();
-        return;
-    }
-    if (!loadGLEntryPoints(error))
-        return;
     device = new Device;
     Perlin::instance().init();
     if (!createRenderTargets(width, height) || !createFramebuffers(width, height) || !loadPrograms() ||
@@ -39,18 +24,14 @@ ShowHarness::ShowHarness(int32_t width, int32_t height) : width(width), height(h
 
 ShowHarness::~ShowHarness()
 {
-    if (context) {
+    if (window.ready()) {
         TextureRegistry::destroyInstance();
         FramebufferRegistry::destroyInstance();
         ProgramRegistry::destroyInstance();
         MeshRegistry::destroyInstance();
         Perlin::destroyInstance();
         device.reset();
-        SDL_GL_DeleteContext(context);
     }
-    if (window)
-        SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void ShowHarness::frame(Part& part, float beat)

@@ -3,10 +3,9 @@
 // working directory. Not the show: no music, no dialog, no Timeline.
 #pragma once
 
+#include "platform/HiddenGLWindow.h"
 #include "render/Device.h"
 #include "timeline/Part.h"
-
-#include <SDL.h>
 
 #include <cstdint>
 #include <string>
@@ -32,6 +31,5 @@ public:
     Ref<Device> device;
 
 private:
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    HiddenGLWindow window;
 };

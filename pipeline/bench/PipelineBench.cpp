@@ -10,11 +10,10 @@
 #include "tests/pipeline/TestScene.h"
 
 #include "assets/ResourceRegistry.h"
-#include "platform/GLCapabilities.h"
+#include "platform/HiddenGLWindow.h"
 #include "render/GL.h"
 #include "render/GLTrace.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,34 +22,6 @@
 #include <string>
 
 namespace {
-
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-
-    Window(int width, int height)
-    {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        window = SDL_CreateWindow("pipeline bench", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window)
-            context = SDL_GL_CreateContext(window);
-        std::string error;
-        if (context && loadGLEntryPoints(error))
-            loadGLDispatch();
-    }
-    ~Window()
-    {
-        if (context)
-            SDL_GL_DeleteContext(context);
-        if (window)
-            SDL_DestroyWindow(window);
-    }
-};
 
 // Which pass a framebuffer's draws belong to.
 std::map<GLuint, std::string> passNames;
@@ -118,9 +89,9 @@ void BM_DeferredFrame(benchmark::State& state)
 {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
-    Window window(width, height);
-    std::string error;
-    if (!window.context || !registerPipelineResources(width, height, error)) {
+    HiddenGLWindow window("pipeline bench", width, height);
+    std::string error = window.error;
+    if (!window.ready() || !loadGLDispatch() || !registerPipelineResources(width, height, error)) {
         state.SkipWithError(("no context or resources: " + error).c_str());
         return;
     }
