@@ -4,6 +4,7 @@
 #include "platform/InputEvent.h"
 #include "platform/StartupFailure.h"
 #include "platform/ThreadPlacement.h"
+#include "render/GL.h"
 
 #include <SDL.h>
 
@@ -23,7 +24,7 @@ bool ApplicationSDL::run()
     do {
         if (window.exists() && window.hasContext()) {
             onFrame();
-            window.present();
+            swapBuffers();
         }
     } while (pumpMessage());
     return true;
@@ -48,6 +49,7 @@ bool ApplicationSDL::initialize()
     }
     window.setSwapInterval(settings.verticalSync);
     prepareContext();
+    ensureGLDispatch();
 
     if (!onInit()) {
         window.showCursor(true);
@@ -110,6 +112,7 @@ void ApplicationSDL::destroyWindow()
     if (!window.exists())
         return;
     shutdown();
+    pacer.release();
     window.destroy();
     // A later run in this process (tests, benchmarks) would otherwise start its GL
     // driver's threads on the one processor this thread was pinned to.
@@ -120,6 +123,7 @@ void ApplicationSDL::destroyWindow()
 void ApplicationSDL::swapBuffers()
 {
     window.present();
+    pacer.frameEnded();
 }
 
 void ApplicationSDL::requestQuit()

@@ -1,11 +1,13 @@
 // ApplicationSDL: the application frame on SDL2. It turns the WindowSettings into the
 // window and GL context, loads and checks GL, runs the main loop (one frame, then at most
-// one event, never sleeping) and turns events into the Application handlers.
+// one event, never sleeping, with at most two frames queued in the driver) and turns
+// events into the Application handlers.
 // The handlers themselves stay abstract; ApplicationAdapter gives them empty bodies.
 #pragma once
 
 #include "app/Application.h"
 #include "platform/Window.h"
+#include "render/FramePacer.h"
 
 struct InputEvent;
 
@@ -30,6 +32,7 @@ private:
     void destroyWindow();
 
     Window window;
+    FramePacer pacer;
     bool quitPosted = false;
 };
 

@@ -52,7 +52,9 @@
     X(Uniform1fv) X(Uniform2fv) X(Uniform3fv) X(Uniform4fv)                                    \
     /* clearing and drawing */                                                                 \
     X(ClearColor) X(ClearDepth) X(ClearStencil) X(Clear) X(ClearBufferfv) X(ClearBufferfi)     \
-    X(DrawArrays) X(DrawRangeElements) X(PolygonOffset)
+    X(DrawArrays) X(DrawRangeElements) X(PolygonOffset)                                        \
+    /* frame pacing */                                                                         \
+    X(FenceSync) X(ClientWaitSync) X(DeleteSync)
 
 // decay_t turns GL 1.1 functions (plain exports) and GLEW's pointers into one pointer type.
 struct GLDispatch {

@@ -141,3 +141,61 @@ TEST(Frame, CancelledConfigureOpensNoWindow)
     EXPECT_FALSE(app.run());
     EXPECT_EQ(app.log, (std::vector<std::string>{"configure"}));
 }
+
+namespace {
+
+// An application whose frames take the rasterizer far longer than the loop takes to issue
+// them: full-window scissored clears, which the driver draws as quads. Each frame fences its
+// own work and, before drawing, checks the fence of the frame three back (the pacer lets at
+// most two frames stay queued, so that one has finished once the last swap returned).
+class HeavyFrameApp : public ApplicationAdapter {
+public:
+    static constexpr int frames = 40;
+    static constexpr int clearsPerFrame = 24;
+    std::vector<GLsync> fences;
+    int unfinishedWhenChecked = 0;
+
+    bool configure() override
+    {
+        settings.title = "pacing test";
+        settings.width = 1024;
+        settings.height = 768;
+        return true;
+    }
+    bool onInit() override { return true; }
+    void onRelease() override
+    {
+        for (GLsync fence : fences)
+            glDeleteSync(fence);
+    }
+    void onFrame() override
+    {
+        if (fences.size() >= 3) {
+            GLint status = GL_UNSIGNALED;
+            glGetSynciv(fences[fences.size() - 3], GL_SYNC_STATUS, 1, nullptr, &status);
+            unfinishedWhenChecked += status != GL_SIGNALED;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, settings.width - 1, settings.height);
+        for (int i = 0; i < clearsPerFrame; ++i) {
+            glClearColor(float(i) / clearsPerFrame, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        fences.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        if (int(fences.size()) == frames)
+            requestQuit();
+    }
+};
+
+} // namespace
+
+TEST(Frame, PresentedFramesQueueAtMostTwoDeepOnAHeadlessSurface)
+{
+    // The headless surface's swap neither flushes nor waits; without pacing, the loop ran
+    // thousands of frames ahead of the rasterizer and a quit waited behind all of them.
+    HeavyFrameApp app;
+    EXPECT_TRUE(app.run());
+    EXPECT_GE(int(app.fences.size()), HeavyFrameApp::frames);
+    EXPECT_EQ(app.unfinishedWhenChecked, 0);
+}
