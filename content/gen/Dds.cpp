@@ -1,5 +1,6 @@
 #include "content/gen/Dds.h"
 
+#include "content/gen/FileWriting.h"
 #include "content/gen/ImageFiles.h"
 
 #include "assets/DDSImage.h"
@@ -78,13 +79,7 @@ bool write(const std::string& path, const std::vector<const Image*>& faces, DdsF
     dds.data = data.data();
     dds.dataSize = data.size();
     const std::vector<uint8_t> file = writeDDS(dds);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    const bool ok = f && std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    if (f)
-        std::fclose(f);
-    if (!ok)
-        std::fprintf(stderr, "content: cannot write %s\n", path.c_str());
-    return ok;
+    return writeFileBytes(path, file);
 }
 
 } // namespace

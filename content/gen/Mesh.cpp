@@ -1,9 +1,10 @@
 #include "content/gen/Mesh.h"
 
+#include "content/gen/FileWriting.h"
+
 #include "assets/RawMesh.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 int MeshBuilder::beginBin()
@@ -352,11 +353,5 @@ bool MeshBuilder::write(const std::string& path)
         raw.bins.push_back(bin);
     }
     const std::vector<uint8_t> file = writeRawMesh(raw);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    const bool ok = f && std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    if (f)
-        std::fclose(f);
-    if (!ok)
-        std::fprintf(stderr, "content: cannot write %s\n", path.c_str());
-    return ok;
+    return writeFileBytes(path, file);
 }
