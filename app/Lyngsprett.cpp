@@ -1,10 +1,8 @@
 #include "app/Lyngsprett.h"
 
 #include "app/SetupDialogView.h"
-#include "assets/ResourceRegistry.h"
-#include "assets/Resources.h"
-#include "effects/Perlin.h"
 #include "parts/Diruv.h"
+#include "parts/ShowResources.h"
 #include "pipeline/Overlay.h"
 #include "platform/GLCapabilities.h"
 #include "platform/KeyCodes.h"
@@ -97,14 +95,7 @@ bool Lyngsprett::onInit()
     device = new Device;
     nonNvidiaGpu = glVendor().find("NVIDIA") == std::string::npos;
 
-    TextureRegistry::instance();
-    FramebufferRegistry::instance();
-    ProgramRegistry::instance();
-    MeshRegistry::instance();
-    Perlin::instance().init();
-    // Each step names the file or resource that failed.
-    if (!createRenderTargets(settings.width, settings.height) || !createFramebuffers(settings.width, settings.height)
-        || !loadPrograms() || !loadTextures() || !loadMeshes())
+    if (!openShowResources(settings.width, settings.height))
         return false;
 
     Timeline& timeline = Timeline::instance();
@@ -155,11 +146,7 @@ float Lyngsprett::readBeat()
 void Lyngsprett::onRelease()
 {
     Timeline::destroyInstance();
-    TextureRegistry::destroyInstance();
-    FramebufferRegistry::destroyInstance();
-    ProgramRegistry::destroyInstance();
-    MeshRegistry::destroyInstance();
-    Perlin::destroyInstance();
+    closeShowResources();
     font.reset();
     device.reset();
     song.reset();

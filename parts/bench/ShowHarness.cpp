@@ -1,8 +1,6 @@
 #include "parts/bench/ShowHarness.h"
 
-#include "assets/ResourceRegistry.h"
-#include "assets/Resources.h"
-#include "effects/Perlin.h"
+#include "parts/ShowResources.h"
 #include "render/GL.h"
 #include "render/Readback.h"
 
@@ -16,20 +14,14 @@ ShowHarness::ShowHarness(int32_t width, int32_t height)
         return;
     }
     device = new Device;
-    Perlin::instance().init();
-    if (!createRenderTargets(width, height) || !createFramebuffers(width, height) || !loadPrograms() ||
-        !loadTextures() || !loadMeshes())
+    if (!openShowResources(width, height))
         error = "the data folder could not be loaded (see above)";
 }
 
 ShowHarness::~ShowHarness()
 {
     if (window.ready()) {
-        TextureRegistry::destroyInstance();
-        FramebufferRegistry::destroyInstance();
-        ProgramRegistry::destroyInstance();
-        MeshRegistry::destroyInstance();
-        Perlin::destroyInstance();
+        closeShowResources();
         device.reset();
     }
 }

@@ -4,10 +4,10 @@
 // stay dark until their tube starts, the cracks' "alpha" and frames free of NaNs.
 #include "parts/Diruv.h"
 #include "parts/DiruvWormModel.h"
+#include "parts/ShowResources.h"
 #include "parts/Sky.h"
 
 #include "assets/ResourceRegistry.h"
-#include "assets/Resources.h"
 #include "effects/Perlin.h"
 #include "pipeline/DeferredMath.h"
 #include "render/GL.h"
@@ -39,16 +39,11 @@ public:
     void TearDown() override
     {
         device.reset();
-        TextureRegistry::destroyInstance();
-        FramebufferRegistry::destroyInstance();
-        ProgramRegistry::destroyInstance();
-        MeshRegistry::destroyInstance();
-        Perlin::destroyInstance();
+        closeShowResources();
     }
     static bool load()
     {
-        static const bool loaded = createRenderTargets(W, H) && createFramebuffers(W, H) && loadPrograms() &&
-                                   loadTextures() && loadMeshes();
+        static const bool loaded = openShowResources(W, H);
         return loaded;
     }
     static inline Ref<Device> device;

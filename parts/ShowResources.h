@@ -1,0 +1,13 @@
+// The resources every scene shares, opened once by whatever runs the scenes (the show, the
+// capture, the scene harness): the four registries, the noise tables, and the render
+// targets, framebuffers, programs, textures and meshes of the "data" folder. Not the
+// device, the music or the Timeline.
+#pragma once
+
+#include <cstdint>
+
+// Needs the GL context current and a Device made. False when a step failed; each step
+// has already named its file or resource on stderr.
+bool openShowResources(int32_t width, int32_t height);
+// Destroys the registries, then the noise tables, while the context is still current.
+void closeShowResources();
