@@ -93,17 +93,6 @@ void collectFrom(Node* node, std::vector<Ref<Light>>& lights)
     }
 }
 
-const float xAxis[3] = {1, 0, 0};
-const float yAxis[3] = {0, 1, 0};
-
-void setScreenUniforms(const Program& p, const float* texel, const std::array<float, 5>& coefficients)
-{
-    setUniform(p, "viewport", {texel[0], texel[1]});
-    setUniformArray(p, "projCoeffs", coefficients.data(), 5);
-    setUniform(p, "XAxis", {xAxis[0], xAxis[1], xAxis[2]});
-    setUniform(p, "YAxis", {yAxis[0], yAxis[1], yAxis[2]});
-}
-
 } // namespace
 
 Ref<SamplerSet> samplerSet(const Ref<Program>& forProgram,
@@ -286,6 +275,14 @@ void DeferredScene::writeLightVertices(const Matrix4& view)
     lightVertices->unbind();
 }
 
+void DeferredScene::setScreenUniforms(const Program& p) const
+{
+    setUniform(p, "viewport", {viewportTexel[0], viewportTexel[1]});
+    setUniformArray(p, "projCoeffs", projCoeffs.data(), 5);
+    setUniform(p, "XAxis", {1, 0, 0});
+    setUniform(p, "YAxis", {0, 1, 0});
+}
+
 Ref<Camera> DeferredScene::camera() const
 {
     if (!scene || !scene->root)
@@ -425,7 +422,7 @@ void DeferredScene::lightPass(Device& device, const Matrix4& view)
         if (count <= 0 || !p)
             continue;
         device.useProgram(p);
-        setScreenUniforms(*p, viewportTexel, projCoeffs);
+        setScreenUniforms(*p);
         device.bindSamplerSet(lightSamplers[type]);
         device.bindVertexBuffer(lightVertices);
         if (type == LightType::Cube || type == LightType::Projective) {
@@ -470,7 +467,7 @@ void DeferredScene::particlePass(Device& device, const Camera& eye)
         return;
     device.applyBlendState(blending(BlendFactor::One, BlendFactor::One));
     device.useProgram(p);
-    setScreenUniforms(*p, viewportTexel, projCoeffs);
+    setScreenUniforms(*p);
     setUniform(*p, "CameraRange", {eye.near, eye.far});
     device.bindSamplerSet(lightSamplers[particleProgram]);
     device.bindVertexBuffer(lightVertices);

@@ -92,6 +92,10 @@ public:
     void writeLightVertices(const Matrix4& view);
     // The camera right after the root, or none.
     Ref<Camera> camera() const;
+    // What every screen-space program of the frame reads, where the current program `p`
+    // declares it: "viewport" (the texel of the target drawn to), "projCoeffs", and the
+    // sprite axes "XAxis" = (1, 0, 0) and "YAxis" = (0, 1, 0).
+    void setScreenUniforms(const Program& p) const;
 
     Ref<Framebuffer> gbuffer;         // "GBuffer"
     Ref<Framebuffer> lightBuffer;     // "LBuffer"

@@ -1,7 +1,9 @@
-// Shared by the effects' GL tests: programs from GLSL bodies and buffer read-back.
+// Shared by the GL tests of the effects and of the scenes' particle kit: programs from
+// GLSL bodies, buffer read-back, and what particle clouds capture into and from.
 #pragma once
 
 #include "render/Buffer.h"
+#include "render/Framebuffer.h"
 #include "render/Program.h"
 
 #include <string>
@@ -19,3 +21,10 @@ std::vector<uint8_t> bufferBytes(const BufferObject& buffer);
 
 // A program drawing POSITION (vec3 or vec4 as declared) with point size 1.
 Ref<Program> pointProgram(const char* positionType = "vec3");
+
+// A particle cloud's capture target: RGBA32F positions and a depth buffer, w x h.
+Ref<Framebuffer> cloudCaptureTarget(int w, int h);
+
+// A triangle strip of four "POSITION" corners covering x in [left, right], y in [-1, 1]
+// at z 0.5, in clip coordinates.
+Ref<VertexBuffer> clipQuad(float left, float right);

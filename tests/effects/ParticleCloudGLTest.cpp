@@ -17,27 +17,12 @@ using namespace cloudPrograms;
 
 constexpr int width = 8, height = 4;
 
-Ref<Framebuffer> captureTarget(int w, int h)
-{
-    Ref<Texture2D> positions(new Texture2D);
-    positions->create(w, h, TextureFormat::RGBA32F);
-    Ref<RenderBuffer> depth(new RenderBuffer);
-    depth->create(w, h, TextureFormat::Depth24);
-    Ref<Framebuffer> target(new Framebuffer);
-    target->width = w;
-    target->height = h;
-    target->attach(0, positions);
-    target->attach(4, depth);
-    EXPECT_TRUE(target->build());
-    return target;
-}
-
 struct ParticleCloudGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
         device = new Device;
-        target = captureTarget(width, height);
+        target = cloudCaptureTarget(width, height);
         ProgramRegistry::instance().add("copy_tex_to_vbo", linkedProgram(copyVertex, "", keepCovered, true));
         update = linkedProgram(updateVertex, "", keepLeft, true);
     }
@@ -60,15 +45,8 @@ struct ParticleCloudGLTest : GLTest {
     void captureLeftHalf(ParticleCloud& cloud)
     {
         cloud.beginCapture(device);
-        Ref<VertexBuffer> quad(new VertexBuffer);
-        quad->stride = 12;
-        quad->addAttribute(0, VertexSemantic::Position, 3);
-        const float corners[] = {-1, -1, 0.5f, 0, -1, 0.5f, -1, 1, 0.5f, 0, 1, 0.5f};
-        quad->create();
-        quad->bind();
-        quad->setData(BufferUsage::StaticDraw, sizeof corners, corners);
         device->useProgram(linkedProgram(captureVertex, captureFragment));
-        device->bindVertexBuffer(quad);
+        device->bindVertexBuffer(clipQuad(-1, 0));
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         cloud.spawnFromCapture(64, 64);
     }
@@ -202,7 +180,7 @@ TEST_F(ParticleCloudGLTest, CloudsShareOneGrid)
 
     // Every cloud must capture at the size the grid was built for.
     Ref<ParticleCloud> other(new ParticleCloud);
-    Ref<Framebuffer> square = captureTarget(4, 4);
+    Ref<Framebuffer> square = cloudCaptureTarget(4, 4);
     EXPECT_FALSE(other->init(square, square->attachments[0].texture, nullptr));
     EXPECT_FALSE(other->gridBuffer);
 }
