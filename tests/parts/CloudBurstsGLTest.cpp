@@ -3,7 +3,8 @@
 // nothing to spawn, a sampler node binding a transparent texture, and under them the
 // source (a quad over the left half, pass mask 0x80000000) and a neighbour over the right
 // half (pass mask 1) that a capture must leave out. The capture program keeps a texel
-// when its "noise" texture is opaque and its "alpha" is 1.
+// when its "noise" texture is opaque and its "alpha" is 1. Last, the show's own capture
+// programs against the programs that draw their sources.
 #include "../effects/CloudPrograms.h"
 #include "../effects/GLHelpers.h"
 #include "parts/CloudSlots.h"
@@ -13,6 +14,7 @@
 #include "render/State.h"
 #include "render/Uniform.h"
 #include "scene/Group.h"
+#include "tests/content/ShowPrograms.h"
 #include "tests/render/GLContext.h"
 
 #include <string>
@@ -201,7 +203,8 @@ TEST_F(CloudBurstsGLTest, TheDrawAfterLightingShowsEnabledNodesAtTheirPlace)
         "void main() { gl_Position = ModelViewMatrix * vec4(POSITION.xyz, 1.0); gl_PointSize = 1.0; }\n",
         "out vec4 colour; void main() { colour = vec4(1.0); }\n");
     Ref<LitScene> lit(new LitScene);
-    Matrix4 view = Matrix4::translation({0, 0, -10});
+    // A quarter turn about y, then 10 back: the node's x = 5 ends up 15 in front of the eye.
+    const Matrix4 view = Matrix4::translation({0, 0, -10}) * Matrix4::rotationY(1.5707964f);
 
     GLTrace trace;
     clouds->drawAfterLighting(device, *lit, view, 1, draw, nullptr);
@@ -214,9 +217,39 @@ TEST_F(CloudBurstsGLTest, TheDrawAfterLightingShowsEnabledNodesAtTheirPlace)
     EXPECT_EQ(pointSizeAround, (std::vector<std::string>{"glEnable", "glDrawArrays", "glDisable"}));
     float modelView[16];
     glGetUniformfv(draw->glName, glGetUniformLocation(draw->glName, "ModelViewMatrix"), modelView);
-    EXPECT_EQ(modelView[12], 5) << "view x the node's world";
-    EXPECT_EQ(modelView[14], -10);
+    EXPECT_NEAR(modelView[12], 0, 1e-5f) << "view x the node's world";
+    EXPECT_NEAR(modelView[14], -15, 1e-5f);
     EXPECT_FALSE(device->blendCache().enable) << "blending is off again";
+}
+
+struct ShowCapturePrograms : GLTest {};
+
+// A capture draws through the scene's program nodes with program changes locked out, so
+// the walk computes the matrices the scene's program declares, not the capture's; the
+// device adds only the projection pair and the texture matrix when the capture program
+// becomes current. Whatever else a capture program reads would keep a stale value.
+TEST_F(ShowCapturePrograms, ReadOnlyMatricesTheirSourcesProgramsProvide)
+{
+    struct Case {
+        const char* capture;
+        const char* source; // the program over the dissolving objects
+        int list;
+    };
+    const Case cases[] = {
+        {"object_to_fbo", "petal", 2},                   // the Intro's lettering
+        {"object_to_fbo_2", "deferred_geometry_dot3", 2}, // Rudu's pieces and pole
+        {"object_to_fbo_3", "harvester", 3},              // Viroduverer's harvester
+    };
+    const uint32_t fromTheDevice =
+        1u << MatrixSlot::Projection | 1u << MatrixSlot::ProjectionInverse | 1u << MatrixSlot::Texture;
+    for (const Case& c : cases) {
+        std::string diagnostics;
+        const Ref<Program> capture = buildProgram(c.capture, 2, diagnostics);
+        const Ref<Program> source = buildProgram(c.source, c.list, diagnostics);
+        ASSERT_TRUE(capture && source) << diagnostics;
+        const uint32_t missing = capture->matrixMask & ~(source->matrixMask | fromTheDevice);
+        EXPECT_EQ(missing, 0u) << c.capture << " reads matrices " << c.source << " leaves unset";
+    }
 }
 
 } // namespace
