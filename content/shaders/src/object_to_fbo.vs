@@ -1,7 +1,10 @@
 #version 330 core
 in vec3 POSITION;
 in vec2 TEXCOORD;
-uniform mat4 ModelViewProjectionMatrix;
+// The capture draws through the scene's own program nodes, whose geometry programs
+// have the walk compute the model-view matrix (not the product with the projection).
+uniform mat4 ModelViewMatrix;
+uniform mat4 ProjectionMatrix;
 out vec3 vModel;
 out vec2 vUV;
 
@@ -11,5 +14,5 @@ void main()
 {
     vModel = POSITION;
     vUV = TEXCOORD;
-    gl_Position = ModelViewProjectionMatrix * vec4(POSITION, 1.0);
+    gl_Position = ProjectionMatrix * (ModelViewMatrix * vec4(POSITION, 1.0));
 }
