@@ -95,7 +95,8 @@ void CloudSchedule::fire(const CloudEvent& event, CloudSlot& slot, float beat) c
         placement = from;
         return;
     }
-    placement.flags = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale | TransformFlag::Pivot;
+    placement.flags =
+        TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale | TransformFlag::Pivot;
     placement.position = from.position;
     placement.rotation = from.rotation;
     placement.pivot = from.pivot;

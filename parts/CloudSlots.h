@@ -1,7 +1,8 @@
 // Cloud slots: how a scene dissolves objects into GPU particle clouds at scheduled beats.
 // CloudSchedule is the protocol without GL (which event fires, which slot it takes, when a
 // burst starts and ends, rewinds); CloudBursts owns the slots' clouds and nodes and does
-// the GPU half (capture, steps, the draw after lighting). The clouds themselves are ParticleCloud's.
+// the GPU half (capture, steps, the draw after lighting). How a cloud captures, moves and
+// draws is ParticleCloud's.
 //
 // A frame of the protocol, in this order:
 //   1. delta = |beat - previous beat| (not clamped);
@@ -109,7 +110,10 @@ private:
 
 // How a scene draws its source into the capture target.
 struct CloudCapture {
-    Ref<Program> program;     // "object_to_fbo", "object_to_fbo_2", "object_to_fbo_3"
+    // "object_to_fbo", "object_to_fbo_2", "object_to_fbo_3". The walk computes only the
+    // matrices the scene's own program nodes declare, so the capture program reads
+    // "ModelViewMatrix" and "ProjectionMatrix", which every program over a source declares.
+    Ref<Program> program;
     Ref<SamplerSet> samplers; // the capture program's textures, bound before the draw
     // Also keep the scene's sampler nodes from rebinding during the draw (program
     // changes are always locked out).

@@ -81,7 +81,8 @@ TEST_F(ForwardParticlesGLTest, APassSetsTheSharedUniformsAndDrawsEnabledSystems)
     const Matrix4 projection = perspective(45, 2, 1, 100);
     device->setMatrix(MatrixSlot::Projection, projection);
     const Matrix4 view = Matrix4::translation({1, 2, 3});
-    const Ref<Program> program = linkedProgram(readsEverything, "out vec4 colour; void main() { colour = vec4(1.0); }\n");
+    const Ref<Program> program =
+        linkedProgram(readsEverything, "out vec4 colour; void main() { colour = vec4(1.0); }\n");
     Ref<ParticleSystem> shown = systemOf(3);
     Ref<ParticleSystem> hidden = systemOf(2);
     hidden->enabled = 0;
