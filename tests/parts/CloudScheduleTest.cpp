@@ -185,7 +185,7 @@ TEST(CloudSchedule, TheSlotNodeTakesTheSourcesPlace)
     parent->transform.flags = TransformFlag::Translation;
     parent->transform.position = {10, 0, 0};
     Ref<Node> source(new Node(NodeKind::Drawable));
-    appendChild(parent, source);
+    source->setParent(parent); // the child link would close a cycle of references
     source->transform.flags = TransformFlag::Translation | TransformFlag::Scale;
     source->transform.position = {1, 2, 3};
     source->transform.scale = {2, 2, 2};
