@@ -11,6 +11,13 @@ namespace {
 // An empty channel reads as 0.
 float valueAt(const Ref<Envelope>& envelope, float t) { return envelope ? envelope->evaluate(t) : 0.0f; }
 
+WormSettings genericSettings(float thickness)
+{
+    WormSettings settings;
+    settings.thickness = thickness;
+    return settings;
+}
+
 } // namespace
 
 bool Worm::init(float newMaxLength)
@@ -93,37 +100,58 @@ void Worm::draw(const Ref<Device>& device) const
     drawIndexedBin(mesh->bins[0], *device);
 }
 
-Vec3 WormModel::EnvelopeFunctor::evaluate(float time, float& thickness)
+WormGrowth wormGrowth(float beat, float start, float end)
 {
-    thickness = 1.0f;
+    WormGrowth growth;
+    if (beat < start)
+        return growth;
+    growth.enabled = true;
+    growth.length = beat - start;
+    growth.head = std::min(beat, end);
+    return growth;
+}
+
+Vec3 WormModel::EnvelopeFunctor::point(float time) const
+{
     return {valueAt(x, time), valueAt(y, time), valueAt(z, time)};
 }
 
-WormModel::WormModel(const Ref<Envelope>& x, const Ref<Envelope>& y, const Ref<Envelope>& z, float thickness)
+Vec3 WormModel::EnvelopeFunctor::evaluate(float time, float& thickness)
 {
-    if (x && x->keyCount() > 0) {
-        startBeat = x->firstKey()->time;
-        endBeat = x->lastKey()->time;
+    thickness = 1.0f;
+    return point(time);
+}
+
+WormModel::WormModel(const Ref<Envelope>& x, const Ref<Envelope>& y, const Ref<Envelope>& z, float thickness)
+    : WormModel(x, std::make_unique<EnvelopeFunctor>(x, y, z), genericSettings(thickness))
+{
+}
+
+WormModel::WormModel(const Ref<Envelope>& span, std::unique_ptr<WormFunctor> functor, const WormSettings& settings,
+                     WormGrowthRule growthRule)
+    : growthRule(growthRule)
+{
+    if (span && span->keyCount() > 0) {
+        startBeat = span->firstKey()->time;
+        endBeat = span->lastKey()->time;
     }
     worm = new Worm;
-    worm->profileScale = thickness > 0.0001f ? thickness : 0.0001f;
-    worm->setFunctor(std::make_unique<EnvelopeFunctor>(x, y, z));
-    worm->sides = 9;
-    worm->segmentsPerUnit = 8;
-    worm->uRepeat = 1;
-    worm->vRepeat = 8;
+    worm->profileScale = settings.thickness > 0.0001f ? settings.thickness : 0.0001f;
+    worm->setFunctor(std::move(functor));
+    worm->sides = settings.sides;
+    worm->segmentsPerUnit = settings.segmentsPerUnit;
+    worm->uRepeat = settings.uRepeat;
+    worm->vRepeat = settings.vRepeat;
     worm->init(endBeat - startBeat);
     worm->update(endBeat - startBeat, endBeat);
 }
 
 void WormModel::postUpdate(float beat)
 {
-    if (beat >= startBeat) {
-        enabled = 1;
-        worm->update(beat - startBeat, std::min(beat, endBeat));
-    } else {
-        enabled = 0;
-    }
+    const WormGrowth growth = growthRule(beat, startBeat, endBeat);
+    enabled = growth.enabled ? 1 : 0;
+    if (growth.enabled)
+        worm->update(growth.length, growth.head);
 }
 
 void WormModel::draw(const Ref<Device>& device, float)

@@ -108,8 +108,7 @@ TEST_F(DiruvGLTest, ATubeIsHiddenBeforeItsStartAndEmptyAtIt)
     Ref<DiruvWormModel> tube(new DiruvWormModel(straightPath(), 0.1f));
     EXPECT_FLOAT_EQ(tube->startBeat, 370);
     EXPECT_FLOAT_EQ(tube->endBeat, 380);
-    EXPECT_FLOAT_EQ(tube->fullLength, 10);
-    EXPECT_FALSE(tube->shrink);
+    EXPECT_EQ(tube->growthRule, &wormGrowth) << "Diruv's tubes never shrink";
     EXPECT_FLOAT_EQ(tube->worm->vRepeat, 128);
 
     tube->postUpdate(369.5f);

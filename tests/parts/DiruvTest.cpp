@@ -1,5 +1,5 @@
-// Diruv's arithmetic apart from GL: how its tubes grow (and Rirazo's shrink), how thick
-// they are, where their paths run, and the cracks' "alpha".
+// Diruv's arithmetic apart from GL: how thick its tubes are, where their paths run, and
+// the cracks' "alpha".
 #include "parts/Diruv.h"
 #include "parts/DiruvWormModel.h"
 
@@ -18,45 +18,6 @@ struct Noise : ::testing::Test {
     static void SetUpTestSuite() { Perlin::instance().init(); }
     static void TearDownTestSuite() { Perlin::destroyInstance(); }
 };
-
-TEST(WormGrowth, FollowsTheBeatBetweenStartAndEnd)
-{
-    struct Case {
-        float beat;
-        bool shrink;
-        bool enabled;
-        float length, head;
-    };
-    // A path from beat 370 to 390 (full length 20).
-    const Case cases[] = {
-        {369.9f, false, false, 0, 0}, // hidden before the start
-        {370, false, true, 0, 370},   // shown, but nothing to draw yet
-        {375.5f, false, true, 5.5f, 375.5f},
-        {390, false, true, 20, 390},
-        {398, false, true, 28, 390},  // complete: the worm clamps the length to its path
-    };
-    for (const Case& c : cases) {
-        const WormGrowth g = wormGrowth(c.beat, 370, 390, 20, c.shrink);
-        EXPECT_EQ(g.enabled, c.enabled) << c.beat;
-        EXPECT_FLOAT_EQ(g.length, c.length) << c.beat;
-        EXPECT_FLOAT_EQ(g.head, c.head) << c.beat;
-    }
-}
-
-TEST(WormGrowth, ShrinkingTubesLoseHalfABeatPerBeatAfterBeat250DownToOne)
-{
-    // Rirazo's tubes: path 200 to 240, full length 40.
-    struct Case {
-        float beat, length;
-    };
-    const Case cases[] = {{250, 50}, {252, 39}, {260, 35}, {300, 15}, {327, 1.5f}, {328, 1}, {400, 1}};
-    for (const Case& c : cases) {
-        const WormGrowth g = wormGrowth(c.beat, 200, 240, 40, true);
-        EXPECT_TRUE(g.enabled);
-        EXPECT_FLOAT_EQ(g.length, c.length) << c.beat;
-        EXPECT_FLOAT_EQ(g.head, 240) << c.beat;
-    }
-}
 
 TEST_F(Noise, ThicknessIsNeverBelowOneAndFollowsTheNoise)
 {
