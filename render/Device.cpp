@@ -21,16 +21,20 @@ void setEnabled(GLenum capability, bool enabled)
         gl.Disable(capability);
 }
 
-// Sends an on/off capability when it differs from its mirror, and updates the mirror.
-void switchIfChanged(GLenum capability, bool& mirrored, bool wanted)
+} // namespace
+
+bool Device::mustSend(bool differs) const
 {
-    if (mirrored == wanted)
+    return differs || alwaysSend;
+}
+
+void Device::switchIfChanged(uint32_t capability, bool& mirrored, bool wanted)
+{
+    if (!mustSend(mirrored != wanted))
         return;
     setEnabled(capability, wanted);
     mirrored = wanted;
 }
-
-} // namespace
 
 Device::Device() : indexElementType(GL_UNSIGNED_SHORT)
 {
@@ -62,7 +66,7 @@ void Device::bindBackBuffer()
 
 void Device::bindFramebuffer(const Ref<Framebuffer>& target)
 {
-    if (bound.framebuffer)
+    if (mustSend(bool(bound.framebuffer)))
         bindBackBuffer();
     bound.framebuffer = target;
     if (!target)
@@ -80,7 +84,7 @@ void Device::bindFramebuffer(const Ref<Framebuffer>& target)
 
 void Device::bindWindowFramebuffer(int32_t width, int32_t height)
 {
-    if (!bound.framebuffer)
+    if (!mustSend(bool(bound.framebuffer)))
         return;
     bindBackBuffer();
     bound.framebuffer.reset();
@@ -183,10 +187,10 @@ void Device::bindSamplerSet(const Ref<SamplerSet>& samplers)
 
 void Device::applyBlendState(const BlendState& r)
 {
-    if (r.targetMask != blend.targetMask) {
+    if (mustSend(r.targetMask != blend.targetMask)) {
         for (GLuint i = 0; i < 4; ++i) {
             const uint32_t bit = 1u << i;
-            if ((r.targetMask ^ blend.targetMask) & bit) {
+            if (mustSend((r.targetMask ^ blend.targetMask) & bit)) {
                 if (r.targetMask & bit)
                     gl.Enablei(GL_BLEND, i);
                 else
@@ -197,8 +201,8 @@ void Device::applyBlendState(const BlendState& r)
     }
     switchIfChanged(GL_BLEND, blend.enable, r.enable);
     if (r.enable) {
-        if (r.srcColor != blend.srcColor || r.dstColor != blend.dstColor || r.srcAlpha != blend.srcAlpha
-            || r.dstAlpha != blend.dstAlpha) {
+        if (mustSend(r.srcColor != blend.srcColor || r.dstColor != blend.dstColor || r.srcAlpha != blend.srcAlpha
+                     || r.dstAlpha != blend.dstAlpha)) {
             // Zero/Zero for alpha means "alpha as colour": one function for all channels.
             if (r.srcAlpha == BlendFactor::Zero && r.dstAlpha == BlendFactor::Zero)
                 gl.BlendFunc(toGL(r.srcColor), toGL(r.dstColor));
@@ -209,13 +213,13 @@ void Device::applyBlendState(const BlendState& r)
             blend.srcAlpha = r.srcAlpha;
             blend.dstAlpha = r.dstAlpha;
         }
-        if (r.op != blend.op) {
+        if (mustSend(r.op != blend.op)) {
             gl.BlendEquation(toGL(r.op));
             blend.op = r.op;
         }
     }
-    if (r.writeRed != blend.writeRed || r.writeGreen != blend.writeGreen || r.writeBlue != blend.writeBlue
-        || r.writeAlpha != blend.writeAlpha) {
+    if (mustSend(r.writeRed != blend.writeRed || r.writeGreen != blend.writeGreen || r.writeBlue != blend.writeBlue
+                 || r.writeAlpha != blend.writeAlpha)) {
         gl.ColorMask(r.writeRed, r.writeGreen, r.writeBlue, r.writeAlpha);
         blend.writeRed = r.writeRed;
         blend.writeGreen = r.writeGreen;
@@ -228,11 +232,11 @@ void Device::applyDepthStencilState(const DepthStencilState& r)
 {
     DepthStencilState& c = depthStencil;
     switchIfChanged(GL_DEPTH_TEST, c.depthTest, r.depthTest);
-    if (r.depthTest && r.depthFunc != c.depthFunc) {
+    if (r.depthTest && mustSend(r.depthFunc != c.depthFunc)) {
         gl.DepthFunc(toGL(r.depthFunc));
         c.depthFunc = r.depthFunc;
     }
-    if (r.depthWrite != c.depthWrite) {
+    if (mustSend(r.depthWrite != c.depthWrite)) {
         gl.DepthMask(r.depthWrite);
         c.depthWrite = r.depthWrite;
     }
@@ -240,7 +244,7 @@ void Device::applyDepthStencilState(const DepthStencilState& r)
     switchIfChanged(GL_STENCIL_TEST, c.stencilTest, r.stencilTest);
     if (!r.stencilTest)
         return;
-    if (r.stencilFail != c.stencilFail || r.depthFail != c.depthFail || r.depthPass != c.depthPass) {
+    if (mustSend(r.stencilFail != c.stencilFail || r.depthFail != c.depthFail || r.depthPass != c.depthPass)) {
         gl.StencilOp(toGL(r.stencilFail), toGL(r.depthFail), toGL(r.depthPass));
         c.stencilFail = r.stencilFail;
         c.depthFail = r.depthFail;
@@ -249,9 +253,9 @@ void Device::applyDepthStencilState(const DepthStencilState& r)
     // One mask serves as write mask and as comparison mask, so a new mask goes to both.
     const bool functionChanged = r.stencilRef != c.stencilRef || r.stencilMask != c.stencilMask
                               || r.stencilFunc != c.stencilFunc;
-    if (r.stencilMask != c.stencilMask)
+    if (mustSend(r.stencilMask != c.stencilMask))
         gl.StencilMask(r.stencilMask);
-    if (functionChanged) {
+    if (mustSend(functionChanged)) {
         gl.StencilFunc(toGL(r.stencilFunc), r.stencilRef, r.stencilMask);
         c.stencilFunc = r.stencilFunc;
         c.stencilRef = r.stencilRef;
@@ -263,20 +267,20 @@ void Device::applyRasterizerState(const RasterizerState& r)
 {
     RasterizerState& c = rasterizer;
     switchIfChanged(GL_CULL_FACE, c.cull, r.cull);
-    if (r.frontFace != c.frontFace) {
+    if (mustSend(r.frontFace != c.frontFace)) {
         gl.FrontFace(toGL(r.frontFace));
         c.frontFace = r.frontFace;
     }
-    if (r.cullFace != c.cullFace) {
+    if (mustSend(r.cullFace != c.cullFace)) {
         gl.CullFace(toGL(r.cullFace));
         c.cullFace = r.cullFace;
     }
     switchIfChanged(GL_SCISSOR_TEST, c.scissor, r.scissor);
-    if (differsBeyondTenth(r.pointSize, c.pointSize)) {
+    if (mustSend(differsBeyondTenth(r.pointSize, c.pointSize))) {
         gl.PointSize(r.pointSize);
         c.pointSize = r.pointSize;
     }
-    if (differsBeyondTenth(r.lineWidth, c.lineWidth)) {
+    if (mustSend(differsBeyondTenth(r.lineWidth, c.lineWidth))) {
         gl.LineWidth(r.lineWidth);
         c.lineWidth = r.lineWidth;
     }
@@ -290,7 +294,7 @@ void Device::applyRasterizerState(const RasterizerState& r)
         {GL_CLAMP_READ_COLOR, &RasterizerState::clampReadColor},
     };
     for (const auto& clamp : clamps) {
-        if (r.*clamp.flag == c.*clamp.flag)
+        if (!mustSend(r.*clamp.flag != c.*clamp.flag))
             continue;
         gl.ClampColor(clamp.target, r.*clamp.flag ? GL_TRUE : GL_FALSE);
         c.*clamp.flag = r.*clamp.flag;
@@ -322,15 +326,16 @@ void Device::reset()
         m = Matrix4::identity();
     for (Matrix3& m : normalMatrices)
         m = Matrix3{};
-    if (bound.program) {
-        disableAttributeArrays(*bound.program);
+    if (mustSend(bool(bound.program))) {
+        if (bound.program)
+            disableAttributeArrays(*bound.program);
         gl.UseProgram(0);
         bound.program.reset();
     }
-    if (bound.vertexBuffer)
-        bound.vertexBuffer->unbind();
-    if (bound.indexBuffer)
-        bound.indexBuffer->unbind();
+    if (mustSend(bool(bound.vertexBuffer)))
+        gl.BindBuffer(toGL(BufferTarget::Array), 0);
+    if (mustSend(bool(bound.indexBuffer)))
+        gl.BindBuffer(toGL(BufferTarget::ElementArray), 0);
     bound.vertexBuffer.reset();
     bound.indexBuffer.reset();
     if (bound.samplerSet) {

@@ -101,8 +101,18 @@ public:
     // draw: while false, useProgram or bindSamplerSet does nothing. reset opens both.
     bool programSwitching = true;
     bool samplerSwitching = true;
+    // A check on the mirror: while true, every apply, bind and reset sends its state to GL
+    // even where the mirror says GL has it already (a window bind sets viewport and scissor
+    // too). A frame drawn this way and one drawn through the mirror must look the same.
+    // Off by default; nothing else changes with it.
+    bool alwaysSend = false;
 
 private:
+    // Whether a value goes to GL: when it differs from the mirror, or always while
+    // alwaysSend is on.
+    bool mustSend(bool differs) const;
+    // Sends an on/off capability when mustSend says so, and updates the mirror.
+    void switchIfChanged(uint32_t capability, bool& mirrored, bool wanted);
     void disableAttributeArrays(const Program& program) const;
     void unbindTextures(const SamplerSet& samplers) const;
     void uploadMatrix(int32_t slot) const;

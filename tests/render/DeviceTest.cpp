@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -579,6 +580,72 @@ TEST_F(DeviceTest, ResetReturnsEverythingButTheFramebufferToTheFrameDefaults)
     EXPECT_TRUE(device->samplerSwitching);
     // The depth function stays LessEqual: it is not sent while depth testing is off.
     EXPECT_EQ(device->depthStencilCache().depthFunc, CompareFunc::LessEqual);
+}
+
+// ---------------------------------------------------------------- sending everything
+
+// With alwaysSend, a call the mirror would skip sends its whole record (what blending or
+// stencil testing being off leaves out stays out); the mirror keeps the same values, so
+// once the switch is off again the same call sends nothing.
+TEST_F(DeviceTest, AlwaysSendRepeatsWhatTheMirrorAlreadyHolds)
+{
+    BlendState additive = BlendState::preset(9);
+    DepthStencilState depth;
+    depth.depthTest = true;
+    depth.depthFunc = CompareFunc::LessEqual;
+    RasterizerState raster;
+    raster.clampReadColor = false;
+    struct Case {
+        const char* label;
+        std::function<void(Device&)> call;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"blend on", [&](Device& d) { d.applyBlendState(additive); },
+         {{"glEnablei", {GL_BLEND, 0}}, {"glDisablei", {GL_BLEND, 1}}, {"glDisablei", {GL_BLEND, 2}},
+          {"glDisablei", {GL_BLEND, 3}}, {"glEnable", {GL_BLEND}}, {"glBlendFunc", {GL_ONE, GL_ONE}},
+          {"glBlendEquation", {GL_FUNC_ADD}}, {"glColorMask", {1, 1, 1, 1}}}},
+        {"blend off: no factors", [](Device& d) { d.applyBlendState(BlendState{}); },
+         {{"glDisablei", {GL_BLEND, 0}}, {"glDisablei", {GL_BLEND, 1}}, {"glDisablei", {GL_BLEND, 2}},
+          {"glDisablei", {GL_BLEND, 3}}, {"glDisable", {GL_BLEND}}, {"glColorMask", {1, 1, 1, 1}}}},
+        {"depth on, stencil off", [&](Device& d) { d.applyDepthStencilState(depth); },
+         {{"glEnable", {GL_DEPTH_TEST}}, {"glDepthFunc", {GL_LEQUAL}}, {"glDepthMask", {1}},
+          {"glDisable", {GL_DEPTH_CLAMP}}, {"glDisable", {GL_STENCIL_TEST}}}},
+        {"rasterizer", [&](Device& d) { d.applyRasterizerState(raster); },
+         {{"glEnable", {GL_CULL_FACE}}, {"glFrontFace", {GL_CCW}}, {"glCullFace", {GL_BACK}},
+          {"glDisable", {GL_SCISSOR_TEST}}, {"glPointSize", {1}}, {"glLineWidth", {1}},
+          {"glClampColor", {GL_CLAMP_FRAGMENT_COLOR, GL_TRUE}}, {"glClampColor", {GL_CLAMP_VERTEX_COLOR, GL_TRUE}},
+          {"glClampColor", {GL_CLAMP_READ_COLOR, GL_FALSE}}}},
+        {"window framebuffer", [](Device& d) { d.bindWindowFramebuffer(320, 200); },
+         {{"glBindFramebuffer", {GL_FRAMEBUFFER, 0}}, {"glDrawBuffer", {GL_BACK}}, {"glReadBuffer", {GL_BACK}},
+          {"glViewport", {0, 0, 320, 200}}, {"glScissor", {0, 0, 320, 200}}}},
+    };
+    for (const Case& c : cases) {
+        Ref<Device> fresh(new Device);
+        c.call(*fresh);
+        fake.clear();
+        fresh->alwaysSend = true;
+        c.call(*fresh);
+        EXPECT_EQ(fake.calls(), c.expected) << c.label;
+        fake.clear();
+        fresh->alwaysSend = false;
+        c.call(*fresh);
+        EXPECT_EQ(fake.calls(), Calls{}) << c.label;
+    }
+}
+
+TEST_F(DeviceTest, AlwaysSendResetsBindingsTheMirrorHasNot)
+{
+    device->reset();
+    device->alwaysSend = true;
+    fake.clear();
+    device->reset();
+    const Calls calls = fake.calls();
+    const Calls unbinds(calls.end() - 4, calls.end());
+    EXPECT_EQ(unbinds, (Calls{{"glUseProgram", {0}},
+                              {"glBindBuffer", {GL_ARRAY_BUFFER, 0}},
+                              {"glBindBuffer", {GL_ELEMENT_ARRAY_BUFFER, 0}},
+                              {"glEnable", {GL_CULL_FACE}}}));
 }
 
 // ---------------------------------------------------------------- transform feedback
