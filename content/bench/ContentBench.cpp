@@ -20,7 +20,7 @@ std::vector<std::string> steps(const std::string& out)
     for (const char* g : {"materials", "folk", "figures", "effects", "cubes"})
         commands.push_back(std::string(MAKE_TEXTURES) + " " + g + " " + out + " " + LETTERING_FONT + " " + SIGN_FONT);
     for (const char* g : {"intro", "rudu", "rirazo", "viroduverer", "diruv", "davov", "sky"})
-        commands.push_back(std::string(MAKE_SCENES) + " " + g + " " + out + " " + out);
+        commands.push_back(std::string(MAKE_SCENE) + g + " " + out + " " + out);
     return commands;
 }
 

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-bool buildSky(const std::string& models)
+bool buildSky(const std::string& models, const std::string&)
 {
     MeshBuilder sky;
     sky.beginBin();

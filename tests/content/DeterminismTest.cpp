@@ -64,7 +64,7 @@ std::string textureStep(const char* group)
 
 std::string sceneStep(const char* group)
 {
-    return std::string(MAKE_SCENES) + " " + group + " {} {}";
+    return std::string(MAKE_SCENE) + group + " {} {}";
 }
 
 INSTANTIATE_TEST_SUITE_P(Textures, Determinism,
