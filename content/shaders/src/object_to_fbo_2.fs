@@ -1,18 +1,10 @@
 #version 330 core
+#include <object_to_fbo_fragment.glsl>
+
+// Rudu's painted pieces: every texel that is not nearly transparent becomes a particle.
 uniform sampler2D diffuse;
 
-in vec3 vModel;
-in vec2 vUV;
-out vec4 outParticle; // position, and a seed in [0, 1) for its life
-
-float seed()
+bool skipped()
 {
-    return fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
-}
-
-void main()
-{
-    if (texture(diffuse, vUV).a < 0.1)
-        discard;
-    outParticle = vec4(vModel, seed() * 0.3);
+    return texture(diffuse, vUV).a < 0.1;
 }

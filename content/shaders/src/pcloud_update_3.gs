@@ -1,25 +1,11 @@
 #version 330 core
 // The harvester blows apart into dust that streams behind it (direction.z carries a bit pattern).
-// w counts the particle's age from its seed; it dies at 16.0.
-layout(points) in;
-layout(points, max_vertices = 1) out;
+const float lifetime = 16.0;
+#include <pcloud_update_geometry.glsl>
 
-uniform float deltaTime;
-uniform vec3 direction;
-uniform sampler2D noise;
-in vec4 vParticle[];
-
-void main()
+void drift(inout vec3 p, vec3 swirl, float age)
 {
-    vec4 p = vParticle[0];
-    vec3 swirl = texture(noise, p.xz * 0.05 + vec2(p.w * 0.1, p.y * 0.03)).rgb * 2.0 - 1.0;
-    float age = p.w + deltaTime / 16.0;
-    if (age > 1.0)
-        return;
     p.x += (direction.x + swirl.x) * deltaTime * 4.0 * age;
     p.y += (direction.y * 0.5 + swirl.y) * deltaTime * 2.0;
     p.z -= (2.0 + swirl.z) * deltaTime * 3.0 * age;
-    gl_Position = vec4(p.xyz, age);
-    EmitVertex();
-    EndPrimitive();
 }

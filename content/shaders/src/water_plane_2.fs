@@ -1,27 +1,11 @@
 #version 330 core
-#include <gbuffer.glsl>
-#include <geometry_fragment.glsl>
-
 // Rirazo's painted river: the painting that the distortion pass keeps flowing, over
-// the river bed, with ripples and foam.
+// the river bed, with ripples and foam. The bed's sampler is declared first, so that it
+// takes the first unit.
 uniform sampler2D base;
-uniform sampler2D diffuse;
-uniform sampler2D bumpmap;
-uniform sampler2D flow;
-uniform sampler2D foam;
-uniform float time;
-uniform float height;
+#include <water_plane_fragment.glsl>
 
-// Two bump layers advected along the flow map, half a cycle apart and cross-faded, so
-// the ripples travel without ever stretching too far.
-vec3 flowingBump(sampler2D bumps, sampler2D flowMap, vec2 uv, float t)
-{
-    vec2 dir = texture(flowMap, uv * 0.25).rg * 2.0 - 1.0;
-    float phase0 = fract(t), phase1 = fract(t + 0.5);
-    vec3 a = texture(bumps, uv + dir * phase0 * 0.6).rgb;
-    vec3 b = texture(bumps, uv * 1.3 + dir * phase1 * 0.6).rgb;
-    return mix(a, b, abs(phase0 - 0.5) * 2.0);
-}
+uniform float height;
 
 void main()
 {
