@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <optional>
 
-// 140 beats per minute, as beats per millisecond in single precision.
-constexpr float showBeatRate = 0.0023333333f;
-
 // The latest 16 frame-rate samples; samples never written count as 0 in the mean.
 struct FpsRing {
     float samples[16] = {};

@@ -1,9 +1,8 @@
 #include "app/Lyngsprett.h"
 
 #include "app/SetupDialogView.h"
-#include "parts/Diruv.h"
+#include "parts/Schedule.h"
 #include "parts/ShowResources.h"
-#include "pipeline/Overlay.h"
 #include "platform/GLCapabilities.h"
 #include "platform/KeyCodes.h"
 #include "platform/StartupFailure.h"
@@ -14,20 +13,12 @@
 
 #include <cmath>
 
-bool nonNvidiaGpu = false;
-
 const char* const showMusicFile = "data/music/Haustdans-Tone_Smed.mp3";
 
 namespace {
 
 // How far ahead of the play position each frame makes sure the music is decoded.
 constexpr uint32_t bufferUpdateMilliseconds = 200;
-
-template <class T>
-Ref<Part> make()
-{
-    return Ref<Part>(new T);
-}
 
 // Pixels to clip space: (0, 0) at the top left, y growing downwards.
 Matrix4 pixelProjection(int32_t width, int32_t height)
@@ -42,33 +33,6 @@ Matrix4 pixelProjection(int32_t width, int32_t height)
 }
 
 } // namespace
-
-const std::vector<ScheduledPart>& showScenes()
-{
-    // {name, first beat, end beat, make<Class>}, in play order.
-    static const std::vector<ScheduledPart> scenes = {
-        {"Diruv", 368, 400, make<Diruv>},
-    };
-    return scenes;
-}
-
-const std::vector<ScheduledPart>& showSchedule()
-{
-    static const std::vector<ScheduledPart> schedule = [] {
-        std::vector<ScheduledPart> rows = showScenes();
-        rows.push_back({"Overlay", 0, 560, make<Overlay>});
-        return rows;
-    }();
-    return schedule;
-}
-
-const ScheduledPart* sceneAt(float beat)
-{
-    for (const ScheduledPart& scene : showScenes())
-        if (beat >= scene.start && beat < scene.end)
-            return &scene;
-    return nullptr;
-}
 
 bool Lyngsprett::configure()
 {
@@ -100,7 +64,7 @@ bool Lyngsprett::onInit()
 
     Timeline& timeline = Timeline::instance();
     for (const ScheduledPart& entry : showSchedule())
-        timeline.add(entry.make(), entry.start, entry.end);
+        timeline.add(entry.make(), entry.beats.start, entry.beats.end);
     if (!timeline.initAll())
         return false;
 
@@ -112,7 +76,7 @@ bool Lyngsprett::onInit()
 
     startMusic();
     loopStart = 0;
-    loopEnd = 560;
+    loopEnd = showLength;
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/ApplicationSDL.h"
 #include "app/Authoring.h"
+#include "content/show/Show.h"
 #include "pipeline/Font.h"
 #include "render/Device.h"
 #include "scene/Object.h"
@@ -13,27 +14,8 @@
 #include "timeline/Song.h"
 #include "timeline/SoundDevice.h"
 
-#include <vector>
-
 // The music the show plays, relative to the folder it runs in.
 extern const char* const showMusicFile;
-
-// One row of the show's schedule: a Part's name, its beat range [start, end) and how to
-// make it.
-struct ScheduledPart {
-    const char* name;
-    float start;
-    float end;
-    Ref<Part> (*make)();
-};
-
-// The scenes in play order, each over its own range.
-const std::vector<ScheduledPart>& showScenes();
-// Every Part in the order it joins the Timeline: the scenes, then the Overlay over the
-// whole show, so that it is drawn after the scene of the moment.
-const std::vector<ScheduledPart>& showSchedule();
-// The scene playing at a beat, or null where none does.
-const ScheduledPart* sceneAt(float beat);
 
 class Lyngsprett : public ApplicationAdapter {
 public:
@@ -65,11 +47,8 @@ private:
     int32_t width = 1024;
     int32_t height = 768;
     float loopStart = 0;
-    float loopEnd = 560;
+    float loopEnd = showLength;
 
     float previousBeat = 0;
     FpsRing fps;
 };
-
-// True when the GL vendor is not NVIDIA; scenes then leave out their shadow lights.
-extern bool nonNvidiaGpu;

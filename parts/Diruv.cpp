@@ -1,11 +1,10 @@
 #include "parts/Diruv.h"
 
 #include "anim/Controllers.h"
-#include "anim/LightwaveSceneLoader.h"
 #include "assets/ResourceRegistry.h"
+#include "content/show/Diruv.h"
 #include "parts/DiruvWormModel.h"
-#include "parts/Sky.h"
-#include "platform/StartupFailure.h"
+#include "parts/SceneBuild.h"
 #include "render/GL.h"
 #include "render/Uniform.h"
 #include "scene/Group.h"
@@ -13,34 +12,14 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <utility>
 
 namespace {
 
-const char* const sceneFile = "data/scenes/diruv.lws";
-const char* const meshName = "diruvA-1.rmsh";
+using namespace diruv;
 
-// Items of the scene file the scene picks, and the mesh bins it draws.
-constexpr size_t ironItem = 3, secondIronItem = 10;
-constexpr size_t firstTubeItem = 4, lastTubeItem = 9;
-constexpr size_t firstPieceItem = 11, lastPieceItem = 16;
-constexpr size_t firstLampItem = 17, lastLampItem = 24;
-constexpr size_t itemsNeeded = lastLampItem + 2; // and the camera after the lamps
-constexpr int32_t wallBin = 0, domeBin = 1, floorBin = 2, ironBin = 3;
+const char* const crackProgram = "deferred_geometry_dot3_cracks";
 
 constexpr float tubeThickness = 0.1f;
-
-Ref<Program> program(const char* name)
-{
-    return ProgramRegistry::instance().find(name);
-}
-
-// A sampler-set node binding each texture to the program's sampler of that name.
-Ref<SamplerSetNode> samplers(const Ref<Program>& forProgram,
-                             std::initializer_list<std::pair<const char*, const char*>> samplerTextures)
-{
-    return Ref<SamplerSetNode>(new SamplerSetNode(samplerSet(forProgram, samplerTextures)));
-}
 
 Vec3 positionAt0(const SceneItem& item)
 {
@@ -62,29 +41,7 @@ void addLampPair(Ref<Node>& chainEnd, const SceneItem& item)
 
 class DiruvBuilder {
 public:
-    explicit DiruvBuilder(const std::vector<SceneItem>& items) : items(items) {}
-
-    bool findMesh()
-    {
-        mesh = MeshRegistry::instance().find(meshName);
-        if (!mesh) {
-            reportStartupFailure("Diruv: the mesh %s is not loaded", meshName);
-            return false;
-        }
-        int32_t highest = ironBin;
-        for (size_t i = firstPieceItem; i <= lastPieceItem; ++i) {
-            if (items[i].layer < 1) {
-                reportStartupFailure("Diruv: item %zu of %s is not an object layer", i, sceneFile);
-                return false;
-            }
-            highest = std::max(highest, items[i].layer - 1);
-        }
-        if (highest >= mesh->binCount()) {
-            reportStartupFailure("Diruv: %s has %d bins; the scene draws bin %d", meshName, mesh->binCount(), highest);
-            return false;
-        }
-        return true;
-    }
+    explicit DiruvBuilder(SceneBuild& build) : build(build), mesh(build.mesh(meshFile)) {}
 
     Ref<Node> surfaces(const Ref<Program>& para, const Ref<Program>& depth)
     {
@@ -93,29 +50,29 @@ public:
         model->passMask = -1;
         appendChild(top, model);
 
-        Ref<SamplerSetNode> faces = samplers(para, {{"diffuse", "ansikter.jpg"}, {"specular", "ansikter-spec.jpg"},
-                                                    {"bumpmap", "ansikter-dot3.jpg"}, {"heightmap", "ansikter-height.jpg"}});
+        Ref<SamplerSetNode> faces = build.samplerNode(para, {{"diffuse", "ansikter.jpg"}, {"specular", "ansikter-spec.jpg"},
+                                                             {"bumpmap", "ansikter-dot3.jpg"}, {"heightmap", "ansikter-height.jpg"}});
         appendChild(model, faces);
         appendChild(faces, bin(wallBin));
-        for (size_t i = firstPieceItem; i <= lastPieceItem; ++i)
-            appendChild(faces, piece(items[i]));
+        for (int item : pieceItems)
+            appendChild(faces, piece(item));
 
-        Ref<SamplerSetNode> dome = samplers(para, {{"diffuse", "dome.jpg"}, {"specular", "dome-spec.jpg"},
-                                                   {"bumpmap", "dome-dot3.jpg"}, {"heightmap", "dome-height.jpg"}});
+        Ref<SamplerSetNode> dome = build.samplerNode(para, {{"diffuse", "dome.jpg"}, {"specular", "dome-spec.jpg"},
+                                                            {"bumpmap", "dome-dot3.jpg"}, {"heightmap", "dome-height.jpg"}});
         appendChild(model, dome);
         appendChild(dome, bin(domeBin));
 
-        Ref<SamplerSetNode> iron = samplers(para, {{"diffuse", "iron04.jpg"}, {"specular", "white.png"},
-                                                   {"bumpmap", "iron04-dot3.jpg"}, {"heightmap", "black.png"}});
+        Ref<SamplerSetNode> iron = build.samplerNode(para, {{"diffuse", "iron04.jpg"}, {"specular", "white.png"},
+                                                            {"bumpmap", "iron04-dot3.jpg"}, {"heightmap", "black.png"}});
         appendChild(model, iron);
-        for (size_t driver : {ironItem, secondIronItem})
-            appendChild(iron, ironPart(items[driver]));
+        for (int driver : {ironItem, secondIronItem})
+            appendChild(iron, ironPart(build.item(driver)));
 
-        Ref<SamplerSetNode> sand = samplers(para, {{"diffuse", "sand.jpg"}, {"specular", "white.png"},
-                                                   {"bumpmap", "sand-dot3.jpg"}, {"heightmap", "black.png"}});
+        Ref<SamplerSetNode> sand = build.samplerNode(para, {{"diffuse", "sand.jpg"}, {"specular", "white.png"},
+                                                            {"bumpmap", "sand-dot3.jpg"}, {"heightmap", "black.png"}});
         appendChild(model, sand);
-        for (size_t i = firstTubeItem; i <= lastTubeItem; ++i)
-            appendChild(sand, tube(items[i]));
+        for (int item : tubeItems)
+            appendChild(sand, tube(build.item(item)));
         return top;
     }
 
@@ -124,21 +81,22 @@ public:
         Ref<ProgramNode> top(new ProgramNode(cracks, depth));
         Ref<Model> model(new Model(mesh));
         appendChild(top, model);
-        Ref<SamplerSetNode> floorSamplers = samplers(cracks, {{"diffuse", "floor.jpg"}, {"specular", "floor-spec.jpg"},
-                                                              {"bumpmap", "floor-dot3.jpg"}, {"alphamap", "cracking.jpg"}});
+        Ref<SamplerSetNode> floorSamplers = build.samplerNode(cracks, {{"diffuse", "floor.jpg"}, {"specular", "floor-spec.jpg"},
+                                                                       {"bumpmap", "floor-dot3.jpg"}, {"alphamap", "cracking.jpg"}});
         appendChild(model, floorSamplers);
         appendChild(floorSamplers, bin(floorBin));
         return top;
     }
 
 private:
-    Ref<Node> bin(int32_t index) const { return Ref<Node>(new SubModel(mesh->bins[size_t(index)])); }
+    Ref<Node> bin(int index) { return Ref<Node>(new SubModel(build.bin(mesh, index))); }
 
     // A piece of the face wall on its own layer; it turns about its pivot when the item's
     // rotation is animated.
-    Ref<Node> piece(const SceneItem& item) const
+    Ref<Node> piece(int itemIndex)
     {
-        Ref<Node> node = bin(item.layer - 1);
+        const SceneItem& item = build.item(itemIndex);
+        Ref<Node> node(new SubModel(build.layerBin(mesh, itemIndex)));
         if (item.animated[ChannelGroup::Rotation]) {
             node->transform.flags = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Pivot;
             node->transform.pivot = item.pivot;
@@ -148,19 +106,19 @@ private:
         return node;
     }
 
-    // The iron part (bin 3) about item 3's pivot, moved by `driver`'s channels.
-    Ref<Node> ironPart(const SceneItem& driver) const
+    // The iron part about the first ring's pivot, moved by `driver`'s channels.
+    Ref<Node> ironPart(const SceneItem& driver)
     {
         Ref<Node> node = bin(ironBin);
         node->transform.flags =
             TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale | TransformFlag::Pivot;
-        node->transform.pivot = items[ironItem].pivot;
+        node->transform.pivot = build.item(ironItem).pivot;
         node->addController(Ref<Controller>(new PositionRotationScaleController(driver.channels)));
         return node;
     }
 
     // A tube along the item's path, with a warm light riding at its head.
-    Ref<Node> tube(const SceneItem& item) const
+    static Ref<Node> tube(const SceneItem& item)
     {
         Ref<DiruvWormModel> worm(new DiruvWormModel(item.channels, tubeThickness));
         Ref<PointLight> head(new PointLight({1, 0.8f, 0.6f}, 1, 1));
@@ -170,15 +128,15 @@ private:
         return worm;
     }
 
-    const std::vector<SceneItem>& items;
-    Ref<Mesh> mesh;
+    SceneBuild& build;
+    const Ref<Mesh> mesh;
 };
 
 } // namespace
 
 float diruvCrackAlpha(float beat)
 {
-    return 1.0f - std::min((beat - 368.0f) * 0.125f, 1.2f);
+    return 1.0f - std::min((beat - diruvRange.start) * 0.125f, 1.2f);
 }
 
 Diruv::Diruv()
@@ -191,27 +149,13 @@ Diruv::Diruv()
 
 Ref<Scene> Diruv::buildScene()
 {
-    Ref<LightwaveSceneLoader> loader(new LightwaveSceneLoader(140));
-    if (!loader->load(sceneFile)) {
-        reportStartupFailure("Diruv: cannot read the scene file %s", sceneFile);
+    SceneBuild build("Diruv");
+    if (!build.loadScene(sceneFile, itemCount))
         return Ref<Scene>();
-    }
-    const std::vector<SceneItem>& items = loader->items();
-    if (items.size() < itemsNeeded) {
-        reportStartupFailure("Diruv: %s has %zu items; the scene needs %zu", sceneFile, items.size(), itemsNeeded);
-        return Ref<Scene>();
-    }
-    const Ref<Program> para = program("deferred_geometry_dot3_para");
-    const Ref<Program> cracks = program("deferred_geometry_dot3_cracks");
-    const Ref<Program> depth = program("depth_geometry");
-    const Ref<ProgramNode> sky = makeSkyNode(TextureRegistry::instance().find("skog_cubemap.dds"));
-    if (!para || !cracks || !sky) {
-        reportStartupFailure("Diruv: a geometry program or the sky mesh is not loaded");
-        return Ref<Scene>();
-    }
-    DiruvBuilder builder(items);
-    if (!builder.findMesh())
-        return Ref<Scene>();
+    const Ref<Program> para = build.program("deferred_geometry_dot3_para");
+    const Ref<Program> cracks = build.program(crackProgram);
+    const Ref<Program> depth = build.program("depth_geometry");
+    DiruvBuilder builder(build);
 
     Ref<Group> root(new Group);
     root->passMask = -1;
@@ -221,17 +165,19 @@ Ref<Scene> Diruv::buildScene()
     eye->near = 1;
     eye->far = 256;
     eye->transform.flags = TransformFlag::Translation | TransformFlag::Rotation;
-    eye->addController(Ref<Controller>(new CameraController(items.back().channels)));
+    eye->addController(Ref<Controller>(new CameraController(build.item(cameraItem).channels)));
     root->setNextSibling(eye);
 
     Ref<Node> chainEnd(new AmbientLight({1, 1, 1}, 0.1f));
     eye->setNextSibling(chainEnd);
-    for (size_t i = firstLampItem; i <= lastLampItem; ++i)
-        addLampPair(chainEnd, items[i]);
+    for (int item : lampItems)
+        addLampPair(chainEnd, build.item(item));
 
     appendChild(root, builder.surfaces(para, depth));
     appendChild(root, builder.crackedFloor(cracks, depth));
-    appendChild(root, sky);
+    appendChild(root, build.sky("skog_cubemap.dds"));
+    if (build.failed())
+        return Ref<Scene>();
 
     Ref<Scene> built(new Scene);
     built->root = root;
@@ -243,7 +189,7 @@ void Diruv::render(RenderContext& context, float beat)
     glowEngine->color[0] = glowEngine->color[1] = glowEngine->color[2] = 0.5f;
     glowEngine->color[3] = 2.0f;
     ssaoEngine->aoRadiusX = ssaoEngine->aoRadiusY = 12;
-    if (const Ref<Program>& cracks = ProgramRegistry::instance().find("deferred_geometry_dot3_cracks")) {
+    if (const Ref<Program>& cracks = ProgramRegistry::instance().find(crackProgram)) {
         // Straight to GL: the device rebinds every program it draws with anyway.
         gl.UseProgram(cracks->glName);
         setUniform(*cracks, "alpha", {diruvCrackAlpha(beat)});

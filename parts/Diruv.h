@@ -1,12 +1,12 @@
-// Diruv: the domed hall [368, 400), built from "data/scenes/diruv.lws" and the bins of
+// Diruv: the domed hall over diruvRange, built from "data/scenes/diruv.lws" and the bins of
 // "diruvA-1.rmsh": six growing tubes with warm head lights, a floor that cracks together,
 // a cube-mapped sky. It builds the graph and sets the frame's values; drawing is DeferredScene's.
 #pragma once
 
 #include "pipeline/DeferredScene.h"
 
-// The "alpha" of the floor's cracks at a beat: 1 at beat 368, falling by 1/8 per beat to
-// -0.2 from beat 377.6 on.
+// The "alpha" of the floor's cracks at a beat: 1 at the scene's first beat (368), falling
+// by 1/8 per beat to -0.2 from beat 377.6 on.
 float diruvCrackAlpha(float beat);
 
 class Diruv : public DeferredScene {
@@ -14,8 +14,8 @@ public:
     // Ambient occlusion and glow on, particles off.
     Diruv();
 
-    // Fails (with the file named on stderr) when the scene file cannot be read, lacks an
-    // item the scene picks, or a mesh, bin or program is missing.
+    // Fails (with what is missing named on stderr) when the scene file cannot be read or
+    // lacks an item the scene picks, or a program, mesh, bin, texture or sampler is missing.
     Ref<Scene> buildScene() override;
     // Glow colour, occlusion radius and the cracks' alpha, then the deferred frame.
     void render(RenderContext& context, float beat) override;

@@ -5,15 +5,15 @@
 
 Ref<ProgramNode> makeSkyNode(const Ref<Texture>& cube)
 {
-    const Ref<Program>& program = ProgramRegistry::instance().find("deferred_geometry_cubemap");
-    const Ref<Mesh>& mesh = MeshRegistry::instance().find("sky-1.rmsh");
+    const Ref<Program>& program = ProgramRegistry::instance().find(skyProgramName);
+    const Ref<Mesh>& mesh = MeshRegistry::instance().find(skyMeshName);
     if (!program || !mesh)
         return Ref<ProgramNode>();
     Ref<ProgramNode> sky(new ProgramNode(program, Ref<Program>()));
     SamplerBinding binding;
     binding.setProgram(program);
     binding.newSet();
-    binding.bind("cubemap", cube);
+    binding.bind(skySamplerName, cube);
     Ref<SamplerSetNode> samplers(new SamplerSetNode(binding.set));
     appendChild(sky, samplers);
     appendChild(samplers, Ref<Node>(new SimpleModel(mesh, true)));

@@ -6,6 +6,10 @@
 #include "render/State.h"
 #include "render/Texture.h"
 
+constexpr const char* skyProgramName = "deferred_geometry_cubemap";
+constexpr const char* skySamplerName = "cubemap";
+constexpr const char* skyMeshName = "sky-1.rmsh";
+
 // ProgramNode "deferred_geometry_cubemap" (no shadow program) over a SamplerSetNode that
 // binds `cube` to "cubemap", over a SimpleModel of "sky-1.rmsh" (indexed). Returns the
 // program node. Empty when the program or the mesh is not registered.

@@ -50,6 +50,8 @@ void prepareContext()
     glGetError();
 }
 
+bool nonNvidiaGpu = false;
+
 std::string glVendor()
 {
     const GLubyte* vendor = glGetString(GL_VENDOR);

@@ -28,3 +28,7 @@ std::vector<std::string> missingFeatures(const GLCapabilities& capabilities, int
 void prepareContext();
 
 std::string glVendor();
+
+// True when the GL vendor is not NVIDIA: set once at start-up by the application; the
+// scenes then leave out their shadow-casting lights.
+extern bool nonNvidiaGpu;

@@ -40,14 +40,14 @@ int typeRank(LwsKind k)
     return 0;
 }
 
-void writeChannels(FILE* f, const LwsItem& item, float tempo)
+void writeChannels(FILE* f, const LwsItem& item)
 {
     std::fprintf(f, "NumChannels 9\n");
     for (int c = 0; c < 9; ++c) {
         const LwsChannel& ch = item.channels[c];
         std::fprintf(f, "Channel %d\n{ Envelope\n  %zu\n", c, ch.keys.size());
         for (const LwsKey& k : ch.keys) {
-            const double seconds = double(k.beat) * 60.0 / double(tempo);
+            const double seconds = double(k.beat) * 60.0 / double(showTempo);
             std::fprintf(f, "  Key %.9g %.9g %d %.9g %.9g %.9g 0 0 0 0\n", double(k.value), seconds, k.shape, double(k.tension),
                          double(k.continuity), double(k.bias));
         }
@@ -86,7 +86,7 @@ bool LwsScene::write(const std::string& path) const
             std::fprintf(f, "AddCamera 3%07X\nCameraName Camera\nShowCamera 1 7\nCameraMotion\n", cameras++);
             break;
         }
-        writeChannels(f, item, tempo);
+        writeChannels(f, item);
         if (item.kind != LwsKind::Camera && item.kind != LwsKind::Light)
             std::fprintf(f, "PivotPosition %.9g %.9g %.9g\n", double(item.pivot.x), double(item.pivot.y), double(item.pivot.z));
         if (item.parent >= 0)
@@ -114,11 +114,11 @@ LwsItem nullItem(const std::string& name)
     return i;
 }
 
-LwsItem objectLayer(const std::string& objectFile, int layer)
+LwsItem objectLayer(const std::string& meshFile, int layer)
 {
     LwsItem i;
     i.kind = LwsKind::Object;
-    i.name = objectFile;
+    i.name = meshFile.substr(0, meshFile.rfind('.')) + ".lwo";
     i.layer = layer;
     return i;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "content/gen/Vec.h"
+#include "content/show/Show.h"
 
 #include <string>
 #include <vector>
@@ -59,8 +60,6 @@ struct LwsItem {
 
 class LwsScene {
 public:
-    explicit LwsScene(float tempo = 140.0f) : tempo(tempo) {}
-
     // Appends an item; returns its list index.
     int add(LwsItem item);
     LwsItem& item(int index) { return items[size_t(index)]; }
@@ -71,12 +70,13 @@ public:
     bool write(const std::string& path) const;
 
 private:
-    float tempo;
     std::vector<LwsItem> items;
 };
 
 LwsItem nullItem(const std::string& name);
-LwsItem objectLayer(const std::string& objectFile, int layer);
+// A layer of the LightWave object that a mesh file ("diruvA-1.rmsh") was made from
+// ("diruvA-1.lwo"); the scene draws bin (layer - 1) of the mesh for it.
+LwsItem objectLayer(const std::string& meshFile, int layer);
 LwsItem light(const std::string& name, Vec3 colour, float intensity, float range, int type = 1);
 LwsItem camera();
 

@@ -697,9 +697,13 @@ int64_t frameOfBeat(double beat)
 
 const std::vector<Section>& soundtrackSections()
 {
+    // The scenes' ranges are whole beats.
+    const auto section = [](const char* name, BeatRange beats, float pump) {
+        return Section{name, int32_t(beats.start), int32_t(beats.end), pump};
+    };
     static const std::vector<Section> sections{
-        {"intro", 0, 128, 0.3f},   {"rudu", 128, 192, 0.55f},  {"rirazo", 192, 263, 0.5f},
-        {"viroduverer", 263, 368, 0.35f}, {"diruv", 368, 400, 0.2f}, {"davov", 400, 560, 0.55f},
+        section("intro", introRange, 0.3f),   section("rudu", ruduRange, 0.55f),  section("rirazo", rirazoRange, 0.5f),
+        section("viroduverer", viroduvererRange, 0.35f), section("diruv", diruvRange, 0.2f), section("davov", davovRange, 0.55f),
     };
     return sections;
 }

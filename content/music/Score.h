@@ -1,16 +1,18 @@
-// The soundtrack's score: 560 beats at 140 beats per minute in six sections that follow the
+// The soundtrack's score: the show's length at its tempo in six sections that follow the
 // scenes of the show, each with sounds of its own, as a list of note events. The list is
 // the generator's own record of what plays when; rendering it is Soundtrack's job.
 #pragma once
 
 #include "content/music/Synth.h"
+#include "content/show/Show.h"
 
 #include <cstdint>
 #include <vector>
 
-constexpr int32_t soundtrackBeats = 560;
-// 140 beats per minute at 44100 Hz: 18900 frames a beat, so every whole beat is a whole frame.
-constexpr int64_t framesPerBeat = 18900;
+constexpr int32_t soundtrackBeats = int32_t(showLength);
+// The show's tempo at 44100 Hz: 18900 frames a beat, so every whole beat is a whole frame.
+constexpr int64_t framesPerBeat = int64_t(musicSampleRate) * 60 / int64_t(showTempo);
+static_assert(framesPerBeat * int64_t(showTempo) == int64_t(musicSampleRate) * 60, "a beat is not a whole frame count");
 constexpr int64_t soundtrackFrames = soundtrackBeats * framesPerBeat;
 // The music fades out over its last beats.
 constexpr int32_t fadeOutBeats = 8;

@@ -3,17 +3,18 @@
 // creep from the middle across the floor, up the wall and over the dome.
 //
 // diruvA-1.rmsh, one bin per layer (bin = layer - 1):
-//   0  the face wall, and its reflection below the floor
-//   1  the dome, and its reflection (a bowl) below the floor
-//   2  the floor (its cracks close over beats 368-376 and hide the reflection)
-//   3  one iron ring of the gyroscope with its hub and studs, centred on its pivot
-//   4-9  six carved face medallions hanging before the wall, each about its own pivot
-// diruv.lws: spares 0-2; the gyroscope's first ring (3); the tube paths with their head
-// lights (4-9); the second ring (10, turned by the scene about item 3's pivot); the
-// medallions (11-16); eight warm lamps (17-24, each also mirrored below the floor by the
-// scene); the camera (25).
+//   wall    the face wall, and its reflection below the floor
+//   dome    the dome, and its reflection (a bowl) below the floor
+//   floor   the floor (its cracks close over the first beats and hide the reflection)
+//   iron    one iron ring of the gyroscope with its hub and studs, centred on its pivot
+//   pieces  six carved face medallions hanging before the wall, each about its own pivot
+// diruv.lws: spares before the first ring; the gyroscope's first ring; the tube paths
+// with their head lights; the second ring (turned by the scene about the first ring's
+// pivot); the medallions; eight warm lamps (each also mirrored below the floor by the
+// scene); the camera. The numbers are in content/show/Diruv.h.
 #include "content/scenes/Scenes.h"
 #include "content/scenes/Shapes.h"
+#include "content/show/Diruv.h"
 
 #include <cmath>
 
@@ -123,41 +124,43 @@ Vec3 creepPath(int k, float s)
 
 bool buildDiruv(const std::string& models, const std::string& scenes)
 {
+    using namespace diruv;
+    const float first = diruvRange.start, last = diruvRange.end;
     MeshBuilder mesh;
-    mesh.beginBin(); // 0
+    mesh.beginBin(); // wallBin
     mirrored(mesh, wallProfile(), 64, {24.0f, 2.0f});
-    mesh.beginBin(); // 1
+    mesh.beginBin(); // domeBin
     mirrored(mesh, domeProfile(), 64, {6.0f, 3.0f});
-    mesh.beginBin(); // 2
+    mesh.beginBin(); // floorBin
     mesh.grid(Placement{}, 2.0f * hallRadius + 1.0f, 2.0f * hallRadius + 1.0f, 24, 24, [](float, float) { return 0.0f; },
               {10.25f, 10.25f});
-    mesh.beginBin(); // 3
+    mesh.beginBin(); // ironBin
     gyroRing(mesh);
-    for (int k = 0; k < 6; ++k) { // 4-9
+    for (int k = 0; k < pieceBins.count(); ++k) {
         mesh.beginBin();
         medallion(mesh, onCircle(medallionRadius, medallionAngle(k), medallionHeight), medallionAngle(k));
     }
 
     LwsScene scene;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < ironItem; ++i)
         scene.add(nullItem("Spare" + std::to_string(i)));
     // The gyroscope's rings turn about the same centre on crossing axes, and swing open
     // from small over the first beats. The second ring is the same part at a smaller size,
     // so the two never lie in one another's surface when they cross.
-    auto gyro = [](float heading, float turn, float tilt, float size) {
-        LwsItem it = objectLayer("diruvA-1.lwo", 4);
+    auto gyro = [&](float heading, float turn, float tilt, float size) {
+        LwsItem it = objectLayer(meshFile, ironBin + 1);
         it.pivot = gyroCentre;
         it.still(gyroCentre);
-        it.channel(Heading).keys = {{heading, 368.0f, TCB}, {heading + turn, 400.0f, TCB}};
-        it.channel(Bank).keys = {{0.0f, 368.0f, TCB}, {tilt, 384.0f, TCB}, {-tilt, 400.0f, TCB}};
+        it.channel(Heading).keys = {{heading, first, TCB}, {heading + turn, last, TCB}};
+        it.channel(Bank).keys = {{0.0f, first, TCB}, {tilt, first + 16.0f, TCB}, {-tilt, last, TCB}};
         for (int c : {ScaleX, ScaleY, ScaleZ})
-            it.channel(c).keys = {{0.3f * size, 368.0f, TCB}, {size, 375.0f, TCB}};
+            it.channel(c).keys = {{0.3f * size, first, TCB}, {size, first + 7.0f, TCB}};
         return it;
     };
-    scene.add(gyro(0.0f, pi, 0.35f, 1.0f));
-    for (int k = 0; k < 6; ++k) { // 4-9
+    scene.add(gyro(0.0f, pi, 0.35f, 1.0f)); // ironItem
+    for (int k = 0; k < tubeItems.count(); ++k) {
         std::vector<PathKey> keys;
-        const float start = 369.0f + 1.5f * float(k), span = 22.0f;
+        const float start = first + 1.0f + 1.5f * float(k), span = 22.0f;
         for (int i = 0; i <= 22; ++i) {
             const float s = float(i) / 22.0f;
             keys.push_back({start + span * s, creepPath(k, s)});
@@ -166,19 +169,19 @@ bool buildDiruv(const std::string& models, const std::string& scenes)
         keyPath(w, keys);
         scene.add(w);
     }
-    scene.add(gyro(pi * 0.5f, -1.5f * pi, -0.5f, 0.8f)); // 10
-    for (int k = 0; k < 6; ++k) { // 11-16: medallions turning about their upright axes
+    scene.add(gyro(pi * 0.5f, -1.5f * pi, -0.5f, 0.8f)); // secondIronItem
+    for (int k = 0; k < pieceItems.count(); ++k) { // medallions turning about their upright axes
         const Vec3 c = onCircle(medallionRadius, medallionAngle(k), medallionHeight);
-        LwsItem piece = objectLayer("diruvA-1.lwo", 5 + k);
+        LwsItem piece = objectLayer(meshFile, pieceBins.first + k + 1);
         piece.pivot = c;
         piece.still(c);
         const float turns = (k % 2 ? 1.0f : -1.0f) * 2.0f * pi;
-        piece.channel(Heading).keys = {{0.0f, 368.0f, Linear}, {turns, 400.0f, Linear}};
+        piece.channel(Heading).keys = {{0.0f, first, Linear}, {turns, last, Linear}};
         // The scene reads "rotation animated" from the group's last channel, bank.
-        piece.channel(Bank).keys = {{0.0f, 368.0f, TCB}, {0.08f, 384.0f, TCB}, {0.0f, 400.0f, TCB}};
+        piece.channel(Bank).keys = {{0.0f, first, TCB}, {0.08f, first + 16.0f, TCB}, {0.0f, last, TCB}};
         scene.add(piece);
     }
-    for (int i = 0; i < 8; ++i) { // 17-24: low lamps light the wall and floor, high ones the dome
+    for (int i = 0; i < lampItems.count(); ++i) { // low lamps light the wall and floor, high ones the dome
         const bool high = i % 2 == 1;
         const float a = float(i) * pi / 4.0f;
         const Vec3 colour{1.0f, 0.72f + 0.04f * float(i % 3), 0.42f};
@@ -186,13 +189,13 @@ bool buildDiruv(const std::string& models, const std::string& scenes)
                       .still(onCircle(high ? 9.0f : 13.5f, a, high ? 14.0f : 3.0f)));
     }
     LwsItem c = camera();
-    keyCamera(c, {{368.0f, {0.0f, 6.0f, -15.5f}, {0.0f, 0.5f, -1.0f}},
-                  {372.0f, {-7.5f, 5.5f, -13.5f}, {0.0f, 1.5f, 0.0f}},
-                  {376.0f, {-13.5f, 4.8f, -6.0f}, {0.0f, 4.5f, 0.0f}},
-                  {382.0f, {-13.0f, 6.0f, 7.0f}, {0.0f, 7.0f, 0.0f}},
-                  {388.0f, {-4.0f, 8.0f, 14.0f}, {1.0f, 9.0f, 0.0f}},
-                  {394.0f, {8.0f, 9.5f, 11.0f}, {-1.0f, 12.5f, -3.0f}},
-                  {400.0f, {13.0f, 10.5f, 1.0f}, {-2.0f, 15.0f, 0.0f}}});
-    scene.add(c);
-    return mesh.write(models + "/diruvA-1.rmsh") && scene.write(scenes + "/diruv.lws");
+    keyCamera(c, {{first, {0.0f, 6.0f, -15.5f}, {0.0f, 0.5f, -1.0f}},
+                  {first + 4.0f, {-7.5f, 5.5f, -13.5f}, {0.0f, 1.5f, 0.0f}},
+                  {first + 8.0f, {-13.5f, 4.8f, -6.0f}, {0.0f, 4.5f, 0.0f}},
+                  {first + 14.0f, {-13.0f, 6.0f, 7.0f}, {0.0f, 7.0f, 0.0f}},
+                  {first + 20.0f, {-4.0f, 8.0f, 14.0f}, {1.0f, 9.0f, 0.0f}},
+                  {first + 26.0f, {8.0f, 9.5f, 11.0f}, {-1.0f, 12.5f, -3.0f}},
+                  {last, {13.0f, 10.5f, 1.0f}, {-2.0f, 15.0f, 0.0f}}});
+    scene.add(c); // cameraItem
+    return mesh.write(models + "/" + meshFile) && scene.write(scenes + "/" + sceneFile);
 }

@@ -1,21 +1,21 @@
-// Intro: a paper river in folk-art cut-outs. patternsA-1.rmsh holds the cut pieces (bins
-// 0-36 and 38-39), the ornament rosette (bin 37, modelled around its pivot), the water
-// plane (bin 40) and the ten word pieces (bins 41-50). intro.lws holds, in order: the 31
-// pattern pieces (items 0-30), the river path (31), twelve branches (32-43), the ten word
-// pieces (44-53), a spare null (54), 28 twigs (55-82), the render camera (83) and the
-// capture camera (84).
+// Intro: a paper river in folk-art cut-outs. patternsA-1.rmsh holds the cut pieces (every
+// bin before the water but the ornament's), the ornament rosette (modelled around its
+// pivot), the water plane and the ten word pieces. intro.lws holds, in order: the 31
+// pattern pieces, the river path, twelve branches, the ten word pieces, a spare null, 28
+// twigs, the render camera and the capture camera. The numbers are in
+// content/show/Intro.h.
 #include "content/scenes/Scenes.h"
 #include "content/scenes/Shapes.h"
 
 #include "content/gen/Layouts.h"
 #include "content/gen/Random.h"
+#include "content/show/Intro.h"
 
 #include <cmath>
 
 namespace {
 
 constexpr float pi = 3.14159265f;
-const char* const meshFile = "patternsA-1.lwo";
 
 // The river's course, one point every eight beats from beat 0 to 112.
 std::vector<Vec3> riverPoints()
@@ -46,7 +46,7 @@ Vec3 sideOf(Vec3 d)
 // A cut piece that spins and grows into place at `appear`.
 LwsItem piece(int layer, Vec3 centre, float appear, float spin, float vanish = -1.0f)
 {
-    LwsItem it = objectLayer(meshFile, layer);
+    LwsItem it = objectLayer(intro::meshFile, layer);
     it.pivot = {centre.x, 0.0f, centre.z};
     it.still({centre.x, 0.0f, centre.z});
     it.channel(Heading).keys = {{spin, appear, TCB}, {0.0f, appear + 3.0f, TCB}};
@@ -67,12 +67,14 @@ LwsItem piece(int layer, Vec3 centre, float appear, float spin, float vanish = -
 
 bool buildIntro(const std::string& models, const std::string& scenes)
 {
+    using namespace intro;
+    static_assert(wordItems.count() == layout::introWords && wordBins.count() == layout::introWords);
     MeshBuilder mesh;
     LwsScene scene;
     Random rnd("intro");
 
-    // Pattern pieces 0-30 (bins 0-30, layers 1-31) along both banks.
-    for (int j = 0; j < 31; ++j) {
+    // Pattern pieces along both banks, each on the layer of its own number.
+    for (int j = 0; j <= layeredPatternItems.last; ++j) {
         const float s = 2.0f + float(j) * 104.0f / 31.0f;
         const float side = (j % 2 ? 1.0f : -1.0f) * rnd.range(16.0f, 40.0f);
         const Vec3 c = river(s) + sideOf(riverDirection(s)) * side + Vec3{rnd.signedUnit() * 4.0f, 0, rnd.signedUnit() * 4.0f};
@@ -81,11 +83,10 @@ bool buildIntro(const std::string& models, const std::string& scenes)
         cutPiece(mesh, Cut(j % cutKinds), {c.x, 0.0f, c.z}, size, rnd.range(0.0f, 2.0f * pi), 0.06f);
         scene.add(piece(j + 1, c, std::max(0.5f, s - 10.0f), (j % 2 ? 1.0f : -1.0f) * pi * 1.5f));
     }
-    // Spare cut pieces (bins 31-36), the ornament rosette (bin 37) around its pivot,
-    // two more spares (38-39) and the water (40).
-    for (int b = 31; b <= 39; ++b) {
+    // Spare cut pieces, the ornament rosette around its pivot, and the water.
+    for (int b = layeredPatternItems.last + 1; b < waterBin; ++b) {
         mesh.beginBin();
-        if (b == 37) {
+        if (b == ornamentBin) {
             std::vector<Vec2> outline = cutOutline(Cut::Rosette, 3.0f);
             const float rect[4] = {-1.5f, -1.5f, 1.5f, 1.5f};
             mesh.slab(Placement::translate({-42.6f, 0.0f, -12.5f}), outline, 0.05f, rect, layout::introOrnament);
@@ -93,10 +94,10 @@ bool buildIntro(const std::string& models, const std::string& scenes)
             cutPiece(mesh, Cut(b % cutKinds), {float(b - 35) * 12.0f, 0.0f, -30.0f}, 9.0f, 0.3f * float(b), 0.06f);
         }
     }
-    mesh.beginBin();
+    mesh.beginBin(); // waterBin
     mesh.grid(Placement{}, 420.0f, 420.0f, 8, 8, [](float, float) { return 0.0f; }, {40.0f, 40.0f});
 
-    // River path (item 31).
+    // River path (riverItem).
     LwsItem path = nullItem("River");
     std::vector<PathKey> keys;
     for (int i = 0; i <= 14; ++i)
@@ -104,9 +105,9 @@ bool buildIntro(const std::string& models, const std::string& scenes)
     keyPath(path, keys);
     scene.add(path);
 
-    // Branches (32-43): from the river out across the paper, growing as the river passes.
+    // Branches: from the river out across the paper, growing as the river passes.
     std::vector<std::vector<PathKey>> branchKeys;
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < branchItems.count(); ++k) {
         const float r = 6.0f + float(k) * 8.5f;
         const Vec3 root = river(r), d = riverDirection(r), side = sideOf(d) * (k % 2 ? 1.0f : -1.0f);
         std::vector<PathKey> bk;
@@ -120,8 +121,8 @@ bool buildIntro(const std::string& models, const std::string& scenes)
         branchKeys.push_back(bk);
     }
 
-    // Word pieces (44-53, layers 42-51, bins 41-50).
-    for (int i = 0; i < layout::introWords; ++i) {
+    // Word pieces, on the layers of wordBins.
+    for (int i = 0; i < wordItems.count(); ++i) {
         // A word lands ahead of the stretch the camera looks at and dissolves as the
         // camera reaches it, so it stays in view throughout.
         const float appear = 10.0f + 9.5f * float(i), dissolve = appear + 10.0f;
@@ -135,14 +136,14 @@ bool buildIntro(const std::string& models, const std::string& scenes)
         const float uvRect[4] = {-w / 2, -h / 2, w / 2, h / 2};
         mesh.beginBin();
         mesh.slab(Placement::yaw(heading - pi).then(Placement::translate({c.x, 0.0f, c.z})), rect, 0.05f, uvRect, cell);
-        scene.add(piece(42 + i, c, appear, (i % 2 ? 1.0f : -1.0f) * 2.0f * pi, dissolve));
+        scene.add(piece(wordBins.first + i + 1, c, appear, (i % 2 ? 1.0f : -1.0f) * 2.0f * pi, dissolve));
     }
     scene.add(nullItem("Spare"));
 
-    // Twigs (55-82): off the branches, small and late.
-    for (int t = 0; t < 28; ++t) {
-        const std::vector<PathKey>& bk = branchKeys[size_t(t % 12)];
-        const PathKey& from = bk[size_t(1 + (t / 12) % 3)];
+    // Twigs: off the branches, small and late.
+    for (int t = 0; t < twigItems.count(); ++t) {
+        const std::vector<PathKey>& bk = branchKeys[size_t(t % branchItems.count())];
+        const PathKey& from = bk[size_t(1 + (t / branchItems.count()) % 3)];
         const Vec3 dir = normalize(bk.back().position - bk.front().position);
         const Vec3 side = sideOf(dir) * (t % 2 ? 1.0f : -1.0f);
         std::vector<PathKey> tk;
@@ -157,15 +158,14 @@ bool buildIntro(const std::string& models, const std::string& scenes)
 
     // Cameras: glide along the river, behind and above the stretch the music has reached.
     std::vector<CameraKey> cam;
-    for (int i = 0; i <= 32; ++i) {
-        const float b = 4.0f * float(i);
+    for (float b = introRange.start; b <= introRange.end; b += 4.0f) {
         const Vec3 f = river(b), d = riverDirection(b);
         cam.push_back({b, f - d * 34.0f + Vec3{0, 26.0f, 0} + sideOf(d) * (6.0f * std::sin(b * 0.1f)), f + d * 12.0f});
     }
     LwsItem render = camera();
     keyCamera(render, cam);
-    scene.add(render);
-    scene.add(render); // the capture camera follows the same move
+    scene.add(render); // renderCameraItem
+    scene.add(render); // captureCameraItem follows the same move
 
-    return mesh.write(models + "/patternsA-1.rmsh") && scene.write(scenes + "/intro.lws");
+    return mesh.write(models + "/" + meshFile) && scene.write(scenes + "/" + sceneFile);
 }

@@ -1,13 +1,14 @@
 // Rirazo: the painted river. rirazoA-1.rmsh: terrain with the river channel and the
-// fall (bin 0), iron railings (1), the painted river surface mapped 0..1 over the
-// stretch the rose particles rise from (2), iron bridge (3), the tetrahedron the program
-// scales by (7, 5, 2) (4), a cog wheel around its axle (5), grass on the banks (6), rocks
-// (7), sluice frame (8), the angel panel (9). rirazo.lws: spares 0-5, wheels 6-13,
-// tube paths 14-23, spares 24-26, point lights 27-31, a distant light 32, camera 33.
+// fall, iron railings, the painted river surface mapped 0..1 over the stretch the rose
+// particles rise from, iron bridge, the tetrahedron the program scales by (7, 5, 2), a
+// cog wheel around its axle, grass on the banks, rocks (bin 7), sluice frame, the angel
+// panel. rirazo.lws: spares, the wheels, the tube paths, spares, five point lights, a
+// distant light, the camera. The numbers are in content/show/Rirazo.h.
 #include "content/scenes/Scenes.h"
 #include "content/scenes/Shapes.h"
 
 #include "content/gen/Random.h"
+#include "content/show/Rirazo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,19 +31,20 @@ float terrain(float x, float z)
 
 bool buildRirazo(const std::string& models, const std::string& scenes)
 {
+    using namespace rirazo;
     MeshBuilder mesh;
     Random rnd("rirazo");
-    mesh.beginBin(); // 0
+    mesh.beginBin(); // riverBedBin
     mesh.grid(Placement::translate({0, 0, 25.0f}), 120.0f, 110.0f, 96, 88, [](float x, float z) { return terrain(x, z + 25.0f); }, {6.0f, 6.0f});
-    mesh.beginBin(); // 1: railings along the river
+    mesh.beginBin(); // railingBin: railings along the river
     for (float side : {-1.0f, 1.0f}) {
         mesh.box(Placement::translate({side * 9.6f, 8.4f, 31.0f}), {0.1f, 0.1f, 24.0f}, {1.0f, 8.0f});
         for (int i = 0; i < 9; ++i)
             mesh.cylinder(Placement::translate({side * 9.6f, 7.0f, 20.0f + 2.75f * float(i)}), 0.06f, 1.45f, 6);
     }
-    mesh.beginBin(); // 2: painted surface, u across and v up the river
+    mesh.beginBin(); // waterBin: painted surface, u across and v up the river
     mesh.grid(Placement::translate({0, 7.0f, 30.0f}), 16.0f, 20.0f, 32, 40, [](float, float) { return 0.0f; }, {16.0f, 20.0f}, {0.5f, 0.5f});
-    mesh.beginBin(); // 3: bridge arch
+    mesh.beginBin(); // bridgeBin: bridge arch
     {
         std::vector<Vec3> arch;
         std::vector<float> radius;
@@ -60,7 +62,7 @@ bool buildRirazo(const std::string& models, const std::string& scenes)
             mesh.box(Placement::translate({-13.0f + 26.0f * t, 8.0f + 4.0f * std::sin(t * pi), 43.0f}), {0.15f, 0.15f, 2.2f});
         }
     }
-    mesh.beginBin(); // 4: tetrahedron, unit sized, centred where the program's scale puts it above the river
+    mesh.beginBin(); // tetrahedronBin: unit sized, centred where the program's scale puts it above the river
     {
         const Vec3 c{0, 3.0f, 5.0f};
         const Vec3 v[4] = {c + Vec3{0, 0.6f, 0}, c + Vec3{-0.5f, -0.3f, -0.35f}, c + Vec3{0.5f, -0.3f, -0.35f}, c + Vec3{0, -0.3f, 0.5f}};
@@ -68,43 +70,44 @@ bool buildRirazo(const std::string& models, const std::string& scenes)
         for (const auto& f : faces)
             mesh.face(Placement{}, {v[f[0]], v[f[1]], v[f[2]]}, {{0, 0}, {1, 0}, {0.5f, 1}});
     }
-    mesh.beginBin(); // 5: cog wheel, axle along x through the origin
+    mesh.beginBin(); // wheelBin: cog wheel, axle along x through the origin
     {
         const Placement axle = Placement::roll(pi * 0.5f);
         mesh.lathe(axle, {{0.3f, -0.25f}, {1.6f, -0.25f}, {1.6f, 0.25f}, {0.3f, 0.25f}, {0.3f, -0.25f}}, 24, {6.0f, 1.0f});
         for (int i = 0; i < 12; ++i)
             mesh.box(Placement::translate({0, 1.75f, 0}).then(Placement::pitch(float(i) * pi / 6.0f)), {0.45f, 0.35f, 0.3f});
     }
-    mesh.beginBin(); // 6: grass blades on both banks
+    mesh.beginBin(); // grassBin: grass blades on both banks
     for (int i = 0; i < 700; ++i) {
         const float x = (i % 2 ? 1.0f : -1.0f) * rnd.range(10.0f, 26.0f), z = rnd.range(18.0f, 48.0f);
         const float h = rnd.range(0.6f, 1.3f), w = rnd.range(0.08f, 0.16f), a = rnd.range(0.0f, pi);
         const Vec3 base{x, terrain(x, z) - 0.05f, z};
         card(mesh, Placement::yaw(a).then(Placement::translate(base)), w, h);
     }
-    mesh.beginBin(); // 7: rocks by the fall
+    mesh.beginBin(); // rocks by the fall
     for (int i = 0; i < 8; ++i)
         mesh.sphere(place({rnd.range(-11.0f, 11.0f), 1.0f, rnd.range(10.0f, 17.0f)}, rnd.range(0.0f, pi), {1.0f, 0.6f, 0.8f}), rnd.range(0.8f, 1.6f), 6, 10);
-    mesh.beginBin(); // 8: sluice frame at the lip of the fall
+    mesh.beginBin(); // sluiceBin: sluice frame at the lip of the fall
     for (float x : {-9.5f, 9.5f})
         mesh.box(Placement::translate({x, 8.5f, 19.0f}), {0.5f, 5.0f, 0.5f});
     mesh.box(Placement::translate({0, 11.0f, 19.0f}), {19.5f, 0.4f, 0.4f});
-    mesh.beginBin(); // 9: the angel, a relief panel at the head of the river facing the viewer
+    mesh.beginBin(); // angelBin: the angel, a relief panel at the head of the river facing the viewer
     card(mesh, Placement::yaw(pi).then(Placement::translate({0, 6.5f, 47.0f})), 10.0f, 14.0f);
 
     LwsScene scene;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < wheelItems.first; ++i)
         scene.add(nullItem("Spare" + std::to_string(i)));
-    for (int k = 0; k < 8; ++k) { // wheels 6-13, turning along the banks
-        LwsItem w = objectLayer("rirazoA-1.lwo", 6);
+    for (int k = 0; k < wheelItems.count(); ++k) { // turning along the banks
+        LwsItem w = objectLayer(meshFile, wheelBin + 1);
         const Vec3 at{(k % 2 ? 11.5f : -11.5f), terrain(11.5f, 21.0f + 3.5f * float(k)) + 1.7f, 21.0f + 3.5f * float(k)};
         w.still(at);
-        w.channel(PosZ).keys = {{at.z, 192.0f, Linear}, {at.z, 263.0f, Linear}};
-        w.channel(Pitch).keys = {{0.0f, 192.0f, Linear}, {(k % 2 ? 1.0f : -1.0f) * 2.0f * pi * 6.0f, 263.0f, Linear}};
+        w.channel(PosZ).keys = {{at.z, rirazoRange.start, Linear}, {at.z, rirazoRange.end, Linear}};
+        w.channel(Pitch).keys = {{0.0f, rirazoRange.start, Linear},
+                                 {(k % 2 ? 1.0f : -1.0f) * 2.0f * pi * 6.0f, rirazoRange.end, Linear}};
         scene.add(w);
     }
-    for (int k = 0; k < 10; ++k) { // tube paths 14-23
-        const bool thin = k < 5;
+    for (int k = 0; k < tubeItems.count(); ++k) {
+        const bool thin = thinTubeItems.contains(tubeItems.first + k);
         const float start = thin ? 198.0f + 4.0f * float(k) : 204.0f + 3.0f * float(k - 5);
         const float len = thin ? 26.0f : 30.0f;
         std::vector<PathKey> keys;
@@ -124,25 +127,25 @@ bool buildRirazo(const std::string& models, const std::string& scenes)
         keyPath(w, keys);
         scene.add(w);
     }
-    for (int i = 24; i <= 26; ++i)
+    for (int i = tubeItems.last + 1; i <= lightItems.first; ++i)
         scene.add(nullItem("Spare" + std::to_string(i)));
     const Vec3 colours[5] = {{1.0f, 0.75f, 0.5f}, {0.6f, 0.8f, 1.0f}, {1.0f, 0.55f, 0.4f}, {0.8f, 1.0f, 0.7f}, {1.0f, 0.9f, 0.8f}};
-    for (int i = 0; i < 5; ++i) { // point lights 27-31
+    for (int i = 0; i < 5; ++i) { // the point lights among lightItems
         LwsItem l = light("Glow" + std::to_string(i), colours[i], 1.2f, 16.0f);
         const Vec3 at{(i % 2 ? 6.0f : -6.0f), 11.0f, 22.0f + 6.0f * float(i)};
         l.still(at);
         if (i == 2)
-            keyPath(l, {{192.0f, at}, {230.0f, at + Vec3{8.0f, 3.0f, 10.0f}}, {263.0f, at}});
+            keyPath(l, {{rirazoRange.start, at}, {230.0f, at + Vec3{8.0f, 3.0f, 10.0f}}, {rirazoRange.end, at}});
         scene.add(l);
     }
     scene.add(light("Sun", {1.0f, 0.95f, 0.9f}, 0.5f, 100.0f, 0).still({4.6f, 26.0f, 45.0f}));
-    std::vector<CameraKey> cam = {{192.0f, {0, 22.0f, -12.0f}, {0, 7.0f, 30.0f}},
+    std::vector<CameraKey> cam = {{rirazoRange.start, {0, 22.0f, -12.0f}, {0, 7.0f, 30.0f}},
                                   {212.0f, {-10.0f, 17.0f, 4.0f}, {0, 8.0f, 32.0f}},
                                   {232.0f, {8.0f, 14.0f, 12.0f}, {0, 8.0f, 34.0f}},
                                   {248.0f, {4.0f, 24.0f, 8.0f}, {0, 10.0f, 36.0f}},
-                                  {263.0f, {-6.0f, 28.0f, 2.0f}, {0, 9.0f, 34.0f}}};
+                                  {rirazoRange.end, {-6.0f, 28.0f, 2.0f}, {0, 9.0f, 34.0f}}};
     LwsItem c = camera();
     keyCamera(c, cam);
-    scene.add(c);
-    return mesh.write(models + "/rirazoA-1.rmsh") && scene.write(scenes + "/rirazo.lws");
+    scene.add(c); // cameraItem
+    return mesh.write(models + "/" + meshFile) && scene.write(scenes + "/" + sceneFile);
 }

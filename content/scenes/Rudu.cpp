@@ -1,13 +1,14 @@
-// Rudu: the river. ruduA-1.rmsh: river bed with the boulder of the iron fall (bin 0),
-// water surface (1), stepping stones (2), the painted rosemaling plate (3, around the
-// origin), telegraph pole (4), sluice gate (5), six fiddle-shaped pieces around their
-// pivots (6-11), footbridge (12). rudu.lws: spares 0-1, plates 2-17, poles 18-29, spare
-// 30, fiddle pieces 31-36, spare 37, tube paths 38-47, spare 48, point lights 49-54,
-// capture camera 55, camera 56.
+// Rudu: the river. ruduA-1.rmsh: river bed with the boulder of the iron fall, water
+// surface, stepping stones (bin 2), the painted rosemaling plate (around the origin),
+// telegraph pole, sluice gate, six fiddle-shaped pieces around their pivots, footbridge.
+// rudu.lws: two spares, the plates, the poles, a spare, the fiddle pieces, a spare, the
+// tube paths, a spare, the point lights, the capture camera and the camera. The numbers
+// are in content/show/Rudu.h.
 #include "content/scenes/Scenes.h"
 #include "content/scenes/Shapes.h"
 
 #include "content/gen/Random.h"
+#include "content/show/Rudu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr float pi = 3.14159265f;
-const char* const meshFile = "ruduA-1.lwo";
 
 float bedHeight(float x, float z)
 {
@@ -32,23 +32,24 @@ float bedHeight(float x, float z)
 
 bool buildRudu(const std::string& models, const std::string& scenes)
 {
+    using namespace rudu;
     MeshBuilder mesh;
     Random rnd("rudu");
 
-    mesh.beginBin(); // 0: river bed
+    mesh.beginBin(); // riverBedBin
     mesh.grid(Placement{}, 80.0f, 180.0f, 80, 180, bedHeight, {8.0f, 8.0f});
-    mesh.beginBin(); // 1: water
+    mesh.beginBin(); // waterBin
     mesh.grid(Placement::translate({0, 0, -37.5f}), 20.0f, 105.0f, 10, 50, [](float, float) { return 0.0f; }, {20.0f, 20.0f});
-    mesh.beginBin(); // 2: stepping stones
+    mesh.beginBin(); // stepping stones
     for (int i = 0; i < 6; ++i)
         mesh.sphere(place({-6.0f + 2.4f * float(i), -0.4f, -52.0f + float(i % 2)}, 0.3f * float(i), {1.0f, 0.45f, 0.8f}), 1.0f, 6, 10);
-    mesh.beginBin(); // 3: rosemaling plate
+    mesh.beginBin(); // plateBin: rosemaling plate
     {
         const std::vector<Vec2> outline = cutOutline(Cut::Scallop, 2.4f);
         const float rect[4] = {-1.2f, -1.2f, 1.2f, 1.2f};
         mesh.slab(Placement{}, outline, 0.06f, rect);
     }
-    mesh.beginBin(); // 4: telegraph pole, wires at +5 (upper pair) and +2 (lower pair)
+    mesh.beginBin(); // poleBin: telegraph pole, wires at +5 (upper pair) and +2 (lower pair)
     mesh.cylinder(Placement{}, 0.14f, 7.0f, 10, {1.0f, 4.0f});
     mesh.box(Placement::translate({0, 5.0f, 0}), {1.3f, 0.12f, 0.12f});
     mesh.box(Placement::translate({0, 2.0f, 0}), {1.6f, 0.12f, 0.12f});
@@ -56,7 +57,7 @@ bool buildRudu(const std::string& models, const std::string& scenes)
         mesh.cylinder(Placement::translate({x, 5.05f, 0}), 0.04f, 0.15f, 6);
     for (float x : {-0.45f, 0.45f})
         mesh.cylinder(Placement::translate({x, 2.05f, 0}), 0.04f, 0.15f, 6);
-    mesh.beginBin(); // 5: sluice gate across the river
+    mesh.beginBin(); // sluiceBin: sluice gate across the river
     for (float x : {-10.0f, 10.0f})
         mesh.box(Placement::translate({x, 2.5f, -40.0f}), {0.6f, 6.0f, 0.6f});
     mesh.box(Placement::translate({0, 5.2f, -40.0f}), {21.0f, 0.5f, 0.5f});
@@ -64,7 +65,7 @@ bool buildRudu(const std::string& models, const std::string& scenes)
     for (int i = 0; i < 4; ++i)
         mesh.cylinder(Placement::translate({-6.0f + 4.0f * float(i), 1.2f, -40.0f}), 0.12f, 4.2f, 8);
     std::vector<Vec3> fiddleCentre;
-    for (int j = 0; j < 6; ++j) { // 6-11: fiddle pieces modelled at their pivots
+    for (int j = 0; j < fiddleBins.count(); ++j) { // fiddle pieces modelled at their pivots
         const Vec3 c{-5.0f + 2.0f * float(j), 3.0f + 0.5f * float(j % 2), -28.0f + 7.0f * float(j)};
         fiddleCentre.push_back(c);
         mesh.beginBin();
@@ -72,7 +73,7 @@ bool buildRudu(const std::string& models, const std::string& scenes)
         const float rect[4] = {-1.4f, -2.0f, 1.4f, 2.0f};
         mesh.slab(Placement::translate(c), outline, 0.12f, rect);
     }
-    mesh.beginBin(); // 12: footbridge
+    mesh.beginBin(); // bridgeBin: footbridge
     mesh.box(Placement::translate({0, 2.6f, -18.0f}), {24.0f, 0.3f, 2.2f}, {6.0f, 1.0f});
     for (float z : {-19.0f, -17.0f}) {
         mesh.box(Placement::translate({0, 3.6f, z}), {24.0f, 0.12f, 0.12f}, {6.0f, 1.0f});
@@ -83,12 +84,13 @@ bool buildRudu(const std::string& models, const std::string& scenes)
     LwsScene scene;
     scene.add(nullItem("Spare0"));
     scene.add(nullItem("Spare1"));
-    // Plates 2-17: items 2-9 float down the left of the current, 10-17 the right.
-    for (int i = 2; i <= 17; ++i) {
-        const int k = i <= 9 ? i - 2 : 17 - i;
-        const float start = 132.0f + 2.5f * float(i - 2);
-        LwsItem p = objectLayer(meshFile, 4);
-        p.still({i <= 9 ? -3.5f : 3.5f, 0.0f, -60.0f + 9.0f * float(k)});
+    // Plates: the left ones float down the left of the current, the right ones the right.
+    for (int i = leftPlateItems.first; i <= rightPlateItems.last; ++i) {
+        const bool left = leftPlateItems.contains(i);
+        const int k = left ? i - leftPlateItems.first : rightPlateItems.last - i;
+        const float start = ruduRange.start + 4.0f + 2.5f * float(i - leftPlateItems.first);
+        LwsItem p = objectLayer(meshFile, plateBin + 1);
+        p.still({left ? -3.5f : 3.5f, 0.0f, -60.0f + 9.0f * float(k)});
         const float turn = (i % 2 ? 1.0f : -1.0f) * 2.0f * pi;
         p.channel(Heading).keys = {{0.0f, start, Linear}, {turn, start + 26.0f, Linear}};
         p.channel(Bank).keys = {{0.0f, start, TCB}, {0.25f, start + 8.0f, TCB}, {-0.2f, start + 18.0f, TCB}, {0.0f, start + 26.0f, TCB}};
@@ -96,22 +98,23 @@ bool buildRudu(const std::string& models, const std::string& scenes)
             p.channel(c).keys = {{0.0f, start, TCB}, {1.0f, start + 2.0f, TCB}, {1.0f, start + 10.0f, TCB}};
         scene.add(p);
     }
-    // Poles 18-29 rise out of the bank one after the other; pole 20 bursts at beat 176.
-    for (int k = 0; k < 12; ++k) {
-        LwsItem pole = objectLayer(meshFile, 5);
+    // Poles rise out of the bank one after the other; one bursts at beat 176.
+    for (int k = 0; k < poleItems.count(); ++k) {
+        LwsItem pole = objectLayer(meshFile, poleBin + 1);
         const Vec3 at{14.0f + rnd.signedUnit() * 0.4f, 0.0f, -60.0f + 11.0f * float(k)};
         pole.still(at);
-        pole.channel(PosY).keys = {{-9.0f, 130.0f + 2.0f * float(k), TCB}, {0.0f, 134.0f + 2.0f * float(k), TCB}};
-        if (k == 2)
+        pole.channel(PosY).keys = {{-9.0f, ruduRange.start + 2.0f + 2.0f * float(k), TCB},
+                                   {0.0f, ruduRange.start + 6.0f + 2.0f * float(k), TCB}};
+        if (poleItems.first + k == burstingPoleItem)
             pole.channel(PosX).keys = {{at.x, 0.0f, Linear}, {at.x, 176.0f, Linear}};
         scene.add(pole);
     }
     scene.add(nullItem("Spare30"));
-    // Fiddle pieces 31-36 (layers 7-12): drop in from the sky, turn, hover, burst.
-    for (int j = 0; j < 6; ++j) {
-        const float t0 = 136.0f + 6.0f * float(j);
+    // Fiddle pieces, on the layers of fiddleBins: drop in from the sky, turn, hover, burst.
+    for (int j = 0; j < fiddleItems.count(); ++j) {
+        const float t0 = ruduRange.start + 8.0f + 6.0f * float(j);
         const Vec3 c = fiddleCentre[size_t(j)];
-        LwsItem f = objectLayer(meshFile, 7 + j);
+        LwsItem f = objectLayer(meshFile, fiddleBins.first + j + 1);
         f.pivot = c;
         f.still(c);
         keyPath(f, {{t0, c + Vec3{0, 30.0f, -20.0f}}, {t0 + 6.0f, c}, {t0 + 13.0f, c + Vec3{0, 1.5f, 2.0f}}, {t0 + 20.0f, c + Vec3{0, 0.5f, 4.0f}}});
@@ -120,15 +123,15 @@ bool buildRudu(const std::string& models, const std::string& scenes)
         scene.add(f);
     }
     scene.add(nullItem("Spare37"));
-    // Tube paths 38-47: 38-41 carry lights from the poles over the water, 42-47 wind
-    // along the banks.
-    for (int k = 0; k < 10; ++k) {
-        const float start = 138.0f + 3.0f * float(k), len = 18.0f + 2.0f * float(k % 3);
+    // Tube paths: the thin ones carry lights from the poles over the water, the others
+    // wind along the banks.
+    for (int k = 0; k < tubeItems.count(); ++k) {
+        const float start = ruduRange.start + 10.0f + 3.0f * float(k), len = 18.0f + 2.0f * float(k % 3);
         std::vector<PathKey> keys;
         for (int i = 0; i <= 6; ++i) {
             const float t = float(i) / 6.0f;
             Vec3 p;
-            if (k < 4)
+            if (lightTubeItems.contains(tubeItems.first + k))
                 p = {14.0f - 26.0f * t, 5.0f + 3.0f * std::sin(t * pi), -50.0f + 22.0f * float(k) + 10.0f * std::sin(t * 2.0f * pi)};
             else
                 p = {(k % 2 ? -1.0f : 1.0f) * (11.0f + 2.0f * std::sin(t * 5.0f)), 1.0f + 1.5f * std::sin(t * 3.0f + float(k)),
@@ -140,25 +143,25 @@ bool buildRudu(const std::string& models, const std::string& scenes)
         scene.add(w);
     }
     scene.add(nullItem("Spare48"));
-    // Point lights 49-54 along the river; two of them drift.
+    // Point lights along the river; two of them drift.
     const Vec3 lightColour[6] = {{1.0f, 0.8f, 0.55f}, {0.55f, 0.75f, 1.0f}, {1.0f, 0.6f, 0.4f}, {0.7f, 1.0f, 0.8f}, {1.0f, 0.9f, 0.7f}, {0.6f, 0.7f, 1.0f}};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < lightItems.count(); ++i) {
         LwsItem l = light("Lamp" + std::to_string(i), lightColour[i], 1.0f, 18.0f);
         const Vec3 at{(i % 2 ? 7.0f : -7.0f), 5.0f + float(i % 3), -55.0f + 20.0f * float(i)};
         l.still(at);
         if (i == 1 || i == 4)
-            keyPath(l, {{128.0f, at}, {160.0f, at + Vec3{-6.0f, 2.0f, 10.0f}}, {192.0f, at}});
+            keyPath(l, {{ruduRange.start, at}, {160.0f, at + Vec3{-6.0f, 2.0f, 10.0f}}, {ruduRange.end, at}});
         scene.add(l);
     }
     // Cameras: low over the water looking upstream to the boulder, then up over the bank.
-    std::vector<CameraKey> cam = {{128.0f, {0, 4.0f, -85.0f}, {0, 3.0f, 0}},
+    std::vector<CameraKey> cam = {{ruduRange.start, {0, 4.0f, -85.0f}, {0, 3.0f, 0}},
                                   {144.0f, {-5.0f, 6.0f, -60.0f}, {0, 3.0f, -10.0f}},
                                   {160.0f, {-7.0f, 8.0f, -30.0f}, {0, 5.0f, 20.0f}},
                                   {176.0f, {8.0f, 12.0f, -22.0f}, {2.0f, 4.0f, 10.0f}},
-                                  {192.0f, {16.0f, 16.0f, -5.0f}, {0, 4.0f, 15.0f}}};
+                                  {ruduRange.end, {16.0f, 16.0f, -5.0f}, {0, 4.0f, 15.0f}}};
     LwsItem c = camera();
     keyCamera(c, cam);
-    scene.add(c);
-    scene.add(c);
-    return mesh.write(models + "/ruduA-1.rmsh") && scene.write(scenes + "/rudu.lws");
+    scene.add(c); // captureCameraItem
+    scene.add(c); // cameraItem
+    return mesh.write(models + "/" + meshFile) && scene.write(scenes + "/" + sceneFile);
 }

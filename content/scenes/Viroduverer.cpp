@@ -3,14 +3,14 @@
 // carving card (12), street lamp (13), road sign (14), grass patch (15), fiddler card
 // (16). harvesterA-1.rmsh: body, front wheels, cab, rear wheels, header, reel (bins 0-5),
 // modelled in the harvester's own frame. minnesteinA-1.rmsh: the memorial stone (bin 0).
-// viroduverer.lws: road pieces 0-24 (in chains of five), carvings 25-38, lamps 39-66,
-// spare 67, signs 68-74, harvester parts 75-80, grass 81-84, snake paths 85-96, fiddlers
-// 97-132, the stone offset 133, stones 134-136, the light's path 137, capture camera 138,
-// camera 139.
+// viroduverer.lws: road pieces (in chains of five), carvings, lamps, a spare, signs,
+// harvester parts, grass, snake paths, fiddlers, the stone offset, stones, the light's
+// path, the capture camera and the camera. The numbers are in content/show/Viroduverer.h.
 #include "content/scenes/Scenes.h"
 #include "content/scenes/Shapes.h"
 
 #include "content/gen/Random.h"
+#include "content/show/Viroduverer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +18,6 @@
 namespace {
 
 constexpr float pi = 3.14159265f;
-const char* const landFile = "viroduvererA-1.lwo";
 const Vec3 landOffset{55.75f, 8.02f, 49.95f};
 
 float roadX(float z)
@@ -33,10 +32,12 @@ float ground(float x, float z)
     return -0.3f + std::max(0.0f, hills) * std::min(1.0f, std::max(0.0f, (d - 8.0f) / 20.0f));
 }
 
-// Harvester position along the road at a beat: from z = -30 at 263 to z = 200 at 368.
+// Harvester position along the road at a beat: from z = -30 at the scene's start to
+// z = 200 at its end.
 Vec3 harvesterAt(float beat)
 {
-    const float z = -30.0f + 230.0f * std::clamp((beat - 263.0f) / 105.0f, 0.0f, 1.0f);
+    const BeatRange& r = viroduvererRange;
+    const float z = -30.0f + 230.0f * std::clamp((beat - r.start) / (r.end - r.start), 0.0f, 1.0f);
     return {roadX(z), 1.6f, z};
 }
 
@@ -49,6 +50,8 @@ float roadHeading(float z)
 
 bool buildViroduverer(const std::string& models, const std::string& scenes)
 {
+    using namespace viroduverer;
+    const float first = viroduvererRange.start, last = viroduvererRange.end;
     Random rnd("viroduverer");
     MeshBuilder land;
     for (int b = 0; b < 4; ++b) { // road pieces along local +z
@@ -65,7 +68,7 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
             land.box(Placement::translate({0, 0.6f, float(i) * 2.0f}), {0.15f, 1.2f, 0.15f});
         land.box(Placement::translate({0, 1.0f, 4.0f}), {0.08f, 0.1f, 8.4f});
     }
-    land.beginBin(); // 11: terrain in the patch's own frame
+    land.beginBin(); // terrainBin, in the patch's own frame
     land.grid(Placement::translate({0, 0, 30.0f}), 320.0f, 260.0f, 80, 65,
               [](float lx, float lz) { return ground(lx + landOffset.x, lz + 30.0f + landOffset.z) - landOffset.y; }, {10.0f, 10.0f});
     land.beginBin(); // 12: carving card
@@ -111,15 +114,15 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
     stone.lathe(Placement{}, {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.55f, 0.6f}, {0.45f, 1.6f}, {0.2f, 2.0f}, {0.0f, 2.05f}}, 12);
 
     LwsScene scene;
-    // Road pieces 0-24 in chains of five: a chain's first piece is placed in the world,
-    // each next one relative to the piece before it.
+    // Road pieces in chains of five: a chain's first piece is placed in the world, each
+    // next one relative to the piece before it.
     Vec3 parentPos;
     float parentHeading = 0.0f;
-    for (int i = 0; i < 25; ++i) {
+    for (int i : roadItems) {
         const float z = -40.0f + 10.0f * float(i) + 5.0f;
         const Vec3 world{roadX(z), 0.0f, z};
         const float heading = roadHeading(z);
-        LwsItem piece = objectLayer(landFile, 1 + i % 4);
+        LwsItem piece = objectLayer(landMeshFile, 1 + i % 4);
         if (i % 5 == 0) {
             piece.still(world, {heading, 0, 0});
         } else {
@@ -132,53 +135,57 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
         parentHeading = heading;
         scene.add(piece);
     }
-    for (int i = 0; i < 14; ++i) { // carvings 25-38
+    for (int i = 0; i < carvingItems.count(); ++i) {
         const float z = -10.0f + 15.0f * float(i), side = i % 2 ? 1.0f : -1.0f;
         const Vec3 at{roadX(z) + side * rnd.range(12.0f, 30.0f), 0.0f, z};
-        scene.add(objectLayer(landFile, 13).still({at.x, ground(at.x, at.z) - 0.2f, at.z}, {rnd.range(-0.5f, 0.5f), 0, 0}));
+        scene.add(objectLayer(landMeshFile, 13).still({at.x, ground(at.x, at.z) - 0.2f, at.z}, {rnd.range(-0.5f, 0.5f), 0, 0}));
     }
-    for (int i = 0; i < 28; ++i) { // lamps 39-66 on both sides, arms over the road
+    for (int i = 0; i < lampItems.count(); ++i) { // on both sides, arms over the road
         const float z = -35.0f + 17.0f * float(i / 2), side = i % 2 ? 1.0f : -1.0f;
         const float h = roadHeading(z) + (side > 0 ? pi : 0.0f); // the arm reaches over the road
-        scene.add(objectLayer(landFile, 14).still({roadX(z) + side * 4.6f, 0.0f, z}, {h, 0, 0}));
+        scene.add(objectLayer(landMeshFile, 14).still({roadX(z) + side * 4.6f, 0.0f, z}, {h, 0, 0}));
     }
     scene.add(nullItem("Spare67"));
-    for (int i = 0; i < 7; ++i) { // signs 68-74 facing the oncoming harvester
+    for (int i = 0; i < signItems.count(); ++i) { // facing the oncoming harvester
         const float z = 0.0f + 30.0f * float(i);
-        scene.add(objectLayer(landFile, 15).still({roadX(z) + 5.5f, 0.0f, z}, {roadHeading(z) + pi, 0, 0}));
+        scene.add(objectLayer(landMeshFile, 15).still({roadX(z) + 5.5f, 0.0f, z}, {roadHeading(z) + pi, 0, 0}));
     }
-    // Harvester parts 75-80: the body drives the road; 76, 78, 79, 80 hang from it and
-    // turn about their pivots; 77 (the cab, which also carries the exhaust pipes) follows
-    // the same path on its own.
+    // Harvester parts: the body drives the road; the cab (the pipe item, which also
+    // carries the exhaust pipes) follows the same path on its own; the others hang from
+    // the body and turn about their pivots.
     std::vector<PathKey> drive;
     LwsChannel heading;
     for (int i = 0; i <= 21; ++i) {
-        const float b = 263.0f + 5.0f * float(i);
+        const float b = first + 5.0f * float(i);
         drive.push_back({b, harvesterAt(b)});
         heading.key(b, roadHeading(harvesterAt(b).z), TCB);
     }
     const Vec3 pivots[6] = {{0, 0, 0}, {0, -0.3f, 1.3f}, {0, 0, 0}, {0, -0.6f, -3.6f}, {0, -0.9f, 3.0f}, {0, 0.3f, 3.9f}};
-    for (int p = 0; p < 6; ++p) {
-        LwsItem part = objectLayer("harvesterA-1.lwo", p + 1);
+    // Body, front wheels, cab, rear wheels, header, reel.
+    static_assert(harvesterItems.count() == 6 && harvesterBodyItem == harvesterItems.first &&
+                  pipeItem == harvesterItems.first + 2);
+    for (int p = 0; p < harvesterItems.count(); ++p) {
+        LwsItem part = objectLayer(harvesterMeshFile, p + 1);
         part.pivot = pivots[p];
-        if (p == 0 || p == 2) {
+        const int item = harvesterItems.first + p;
+        if (item == harvesterBodyItem || item == pipeItem) {
             keyPath(part, drive);
             part.channel(Heading) = heading;
         } else {
-            part.parent = 75;
-            keyPath(part, {{263.0f, pivots[p]}, {368.0f, pivots[p]}});
+            part.parent = harvesterBodyItem;
+            keyPath(part, {{first, pivots[p]}, {last, pivots[p]}});
             const float turns = p == 4 ? 0.0f : (p == 5 ? 60.0f : 40.0f);
-            part.channel(Pitch).keys = {{0.0f, 263.0f, Linear}, {turns * 2.0f * pi, 368.0f, Linear}};
+            part.channel(Pitch).keys = {{0.0f, first, Linear}, {turns * 2.0f * pi, last, Linear}};
             if (p == 4)
-                part.channel(Pitch).keys = {{0.0f, 263.0f, TCB}, {0.15f, 300.0f, TCB}, {-0.1f, 340.0f, TCB}, {0.0f, 368.0f, TCB}};
+                part.channel(Pitch).keys = {{0.0f, first, TCB}, {0.15f, 300.0f, TCB}, {-0.1f, 340.0f, TCB}, {0.0f, last, TCB}};
         }
         scene.add(part);
     }
-    for (int i = 0; i < 4; ++i) { // grass 81-84 along the harvester's way
+    for (int i = 0; i < grassItems.count(); ++i) { // along the harvester's way
         const float z = 20.0f + 40.0f * float(i);
-        scene.add(objectLayer(landFile, 16).still({roadX(z) + (i % 2 ? 9.0f : -9.0f), 0.0f, z}));
+        scene.add(objectLayer(landMeshFile, 16).still({roadX(z) + (i % 2 ? 9.0f : -9.0f), 0.0f, z}));
     }
-    for (int k = 0; k < 12; ++k) { // snake paths 85-96
+    for (int k = 0; k < snakeItems.count(); ++k) {
         const float start = 300.0f + 5.0f * float(k), z0 = harvesterAt(start).z + 10.0f;
         std::vector<PathKey> keys;
         for (int i = 0; i <= 6; ++i) {
@@ -190,32 +197,32 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
         keyPath(s, keys);
         scene.add(s);
     }
-    for (int i = 0; i < 36; ++i) { // fiddlers 97-132 in a field beside the road
+    for (int i = 0; i < fiddlerItems.count(); ++i) { // in a field beside the road
         const float z = 80.0f + 4.0f * float(i / 6), x = roadX(z) + 10.0f + 3.0f * float(i % 6) + rnd.signedUnit() * 0.6f;
-        scene.add(objectLayer(landFile, 17).still({x, ground(x, z), z}));
+        scene.add(objectLayer(landMeshFile, 17).still({x, ground(x, z), z}));
     }
-    scene.add(nullItem("StoneOffset").still({0, 3.2f, 0}, {0.3f, 0, 0}, {0.6f, 0.6f, 0.6f}));
-    for (int i = 0; i < 3; ++i) { // stones 134-136
+    scene.add(nullItem("StoneOffset").still({0, 3.2f, 0}, {0.3f, 0, 0}, {0.6f, 0.6f, 0.6f})); // stoneOffsetItem
+    for (int i = 0; i < stoneItems.count(); ++i) {
         const float z = 60.0f + 50.0f * float(i);
-        scene.add(objectLayer("minnesteinA-1.lwo", 1).still({roadX(z) - 12.0f, 0.0f, z}, {0.4f * float(i), 0, 0}, {2.0f, 2.0f, 2.0f}));
+        scene.add(objectLayer(stoneMeshFile, stoneBin + 1).still({roadX(z) - 12.0f, 0.0f, z}, {0.4f * float(i), 0, 0}, {2.0f, 2.0f, 2.0f}));
     }
     LwsItem sun = nullItem("SunPath");
     std::vector<PathKey> sunKeys = drive;
     for (PathKey& k : sunKeys)
         k.position = k.position + Vec3{30.0f, 25.0f, 20.0f};
     keyPath(sun, sunKeys);
-    scene.add(sun);
+    scene.add(sun); // lightPathItem
     std::vector<CameraKey> cam;
     for (int i = 0; i <= 21; ++i) {
-        const float b = 263.0f + 5.0f * float(i);
+        const float b = first + 5.0f * float(i);
         const Vec3 h = harvesterAt(b);
         const float a = 0.8f + 0.05f * float(i);
         cam.push_back({b, h + Vec3{std::sin(a) * 16.0f, 7.0f + 2.0f * std::sin(b * 0.05f), -std::cos(a) * 16.0f}, h + Vec3{0, 1.0f, 3.0f}});
     }
     LwsItem c = camera();
     keyCamera(c, cam);
-    scene.add(c);
-    scene.add(c);
-    return land.write(models + "/viroduvererA-1.rmsh") && harvester.write(models + "/harvesterA-1.rmsh") &&
-           stone.write(models + "/minnesteinA-1.rmsh") && scene.write(scenes + "/viroduverer.lws");
+    scene.add(c); // captureCameraItem
+    scene.add(c); // cameraItem
+    return land.write(models + "/" + landMeshFile) && harvester.write(models + "/" + harvesterMeshFile) &&
+           stone.write(models + "/" + stoneMeshFile) && scene.write(scenes + "/" + sceneFile);
 }

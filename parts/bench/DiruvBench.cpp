@@ -1,4 +1,4 @@
-// Diruv's costs over its range [368, 400), headless at 640 x 360 (llvmpipe on the CI
+// Diruv's costs over its range (diruvRange), headless at 640 x 360 (llvmpipe on the CI
 // machine), run from the build folder:
 //   LaunchToFirstFrame  process start to the first finished frame of Diruv: window and
 //                       context, the music loaded, all five registry fills over the whole
@@ -10,7 +10,8 @@
 //                       and "process_cpu_ms": the CPU time of all the process's threads
 //                       per frame, llvmpipe's rasterizer threads included, which a busy
 //                       machine disturbs far less than the wall-clock time.
-// Frames step by 1/60 s of music (140 beats per minute) and wrap around the range.
+// Frames step by 1/60 s of music at the show's tempo and wrap around the range.
+#include "content/show/Show.h"
 #include "parts/Diruv.h"
 #include "parts/bench/ShowHarness.h"
 #include "timeline/Song.h"
@@ -28,7 +29,7 @@ namespace {
 
 const auto launch = std::chrono::steady_clock::now();
 
-constexpr float beatsPerFrame = 140.0f / 60.0f / 60.0f;
+constexpr float beatsPerFrame = showTempo / 60.0f / 60.0f;
 
 struct Show {
     std::unique_ptr<ShowHarness> harness;
@@ -36,13 +37,13 @@ struct Show {
     Ref<Song> song;
     Ref<Diruv> diruv;
     double secondsToFirstFrame = 0;
-    float beat = 368;
+    float beat = diruvRange.start;
 
     float nextBeat()
     {
         beat += beatsPerFrame;
-        if (beat >= 400)
-            beat -= 32;
+        if (beat >= diruvRange.end)
+            beat -= diruvRange.end - diruvRange.start;
         return beat;
     }
 };
@@ -65,7 +66,7 @@ bool start()
     show->diruv = new Diruv;
     if (!show->diruv->init())
         return false;
-    show->harness->frame(*show->diruv, 368);
+    show->harness->frame(*show->diruv, diruvRange.start);
     show->secondsToFirstFrame = std::chrono::duration<double>(std::chrono::steady_clock::now() - launch).count();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "app/Authoring.h"
+#include "content/show/Show.h"
 #include "platform/KeyCodes.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,12 @@
 
 #include "anim/LightwaveSceneLoader.h"
 #include "assets/RawMesh.h"
+#include "content/show/Davov.h"
+#include "content/show/Diruv.h"
+#include "content/show/Intro.h"
+#include "content/show/Rirazo.h"
+#include "content/show/Rudu.h"
+#include "content/show/Viroduverer.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +43,7 @@ const LoadedMesh& mesh(const std::string& name)
 
 std::vector<SceneItem> loadScene(const std::string& name)
 {
-    LightwaveSceneLoader loader(140.0f);
+    LightwaveSceneLoader loader(showTempo);
     EXPECT_TRUE(loader.load(dataPath("scenes/" + name)));
     return loader.items();
 }
@@ -45,15 +51,15 @@ std::vector<SceneItem> loadScene(const std::string& name)
 // What a scene needs of one range of items.
 enum class Need { Layer, Path, ScaleKeys, Light, PointLight, Present, Moves, Turns };
 struct Rule {
-    int first, last;
+    IndexRange items;
     Need need;
     const char* meshName; // for Layer: the mesh whose bin (layer - 1) is drawn
 };
 
 struct SceneContract {
     const char* file;
-    int minItems;
-    int cameras; // camera items at the end
+    int itemCount;                                 // the last item is a camera
+    std::vector<int> cameras;                      // camera items
     std::vector<Rule> rules;
     std::vector<std::pair<const char*, int>> bins; // mesh and the highest bin drawn by number
 };
@@ -63,34 +69,56 @@ int keys(const Ref<Envelope>& e)
     return e ? e->keyCount() : 0;
 }
 
+IndexRange one(int item)
+{
+    return {item, item};
+}
+
 std::vector<SceneContract> contracts()
 {
+    using P = IndexRange;
     return {
-        {"intro.lws", 85, 2,
-         {{0, 30, Need::ScaleKeys, nullptr}, {27, 30, Need::Layer, "patternsA-1.rmsh"}, {31, 43, Need::Path, nullptr},
-          {44, 53, Need::Layer, "patternsA-1.rmsh"}, {44, 53, Need::ScaleKeys, nullptr}, {55, 82, Need::Path, nullptr}},
-         {{"patternsA-1.rmsh", 40}}},
-        {"rudu.lws", 57, 2,
-         {{2, 17, Need::ScaleKeys, nullptr}, {18, 33, Need::Present, nullptr}, {31, 36, Need::Path, nullptr},
-          {38, 47, Need::Path, nullptr}, {49, 54, Need::Light, nullptr}},
-         {{"ruduA-1.rmsh", 12}}},
-        {"rirazo.lws", 34, 1,
-         {{6, 13, Need::Moves, nullptr}, {14, 23, Need::Path, nullptr}, {27, 31, Need::PointLight, nullptr}},
-         {{"rirazoA-1.rmsh", 9}}},
-        {"viroduverer.lws", 140, 2,
-         {{0, 38, Need::Layer, "viroduvererA-1.rmsh"}, {39, 66, Need::Layer, "viroduvererA-1.rmsh"},
-          {68, 74, Need::Layer, "viroduvererA-1.rmsh"}, {75, 80, Need::Layer, "harvesterA-1.rmsh"}, {75, 80, Need::Path, nullptr},
-          {81, 84, Need::Layer, "viroduvererA-1.rmsh"}, {85, 96, Need::Path, nullptr}, {97, 132, Need::Layer, "viroduvererA-1.rmsh"},
-          {134, 136, Need::Layer, "minnesteinA-1.rmsh"}, {137, 137, Need::Path, nullptr}},
-         {{"viroduvererA-1.rmsh", 11}, {"minnesteinA-1.rmsh", 0}}},
-        {"diruv.lws", 26, 1,
-         {{3, 3, Need::Present, nullptr}, {4, 9, Need::Path, nullptr}, {10, 10, Need::Present, nullptr},
-          {11, 16, Need::Layer, "diruvA-1.rmsh"}, {11, 16, Need::Turns, nullptr}, {17, 24, Need::Light, nullptr}},
-         {{"diruvA-1.rmsh", 3}}},
-        {"davov.lws", 41, 1,
-         {{0, 8, Need::Layer, "davovA-1.rmsh"}, {10, 23, Need::Layer, "davovA-1.rmsh"}, {24, 28, Need::Path, nullptr},
-          {29, 34, Need::Layer, "davovA-1.rmsh"}, {35, 39, Need::Light, nullptr}},
-         {{"davovA-1.rmsh", 11}}},
+        {intro::sceneFile, intro::itemCount, {intro::renderCameraItem, intro::captureCameraItem},
+         {{P{intro::patternItems1.first, intro::layeredPatternItems.last}, Need::ScaleKeys, nullptr},
+          {intro::layeredPatternItems, Need::Layer, intro::meshFile}, {one(intro::riverItem), Need::Path, nullptr},
+          {intro::branchItems, Need::Path, nullptr}, {intro::wordItems, Need::Layer, intro::meshFile},
+          {intro::wordItems, Need::ScaleKeys, nullptr}, {intro::twigItems, Need::Path, nullptr}},
+         {{intro::meshFile, intro::waterBin}}},
+        {rudu::sceneFile, rudu::itemCount, {rudu::captureCameraItem, rudu::cameraItem},
+         {{rudu::leftPlateItems, Need::ScaleKeys, nullptr}, {rudu::rightPlateItems, Need::ScaleKeys, nullptr},
+          {rudu::poleItems, Need::Present, nullptr}, {rudu::fiddleItems, Need::Path, nullptr},
+          {rudu::fiddleItems, Need::Layer, rudu::meshFile}, {rudu::tubeItems, Need::Path, nullptr},
+          {rudu::lightItems, Need::Light, nullptr}},
+         {{rudu::meshFile, rudu::bridgeBin}}},
+        {rirazo::sceneFile, rirazo::itemCount, {rirazo::cameraItem},
+         {{rirazo::wheelItems, Need::Moves, nullptr}, {rirazo::tubeItems, Need::Path, nullptr},
+          // Between a spare and the sun.
+          {P{rirazo::lightItems.first + 1, rirazo::lightItems.last - 1}, Need::PointLight, nullptr}},
+         {{rirazo::meshFile, rirazo::angelBin}}},
+        {viroduverer::sceneFile, viroduverer::itemCount, {viroduverer::captureCameraItem, viroduverer::cameraItem},
+         {{P{viroduverer::roadItems.first, viroduverer::carvingItems.last}, Need::Layer, viroduverer::landMeshFile},
+          {viroduverer::lampItems, Need::Layer, viroduverer::landMeshFile},
+          {viroduverer::signItems, Need::Layer, viroduverer::landMeshFile},
+          {viroduverer::harvesterItems, Need::Layer, viroduverer::harvesterMeshFile},
+          {viroduverer::harvesterItems, Need::Path, nullptr},
+          {viroduverer::grassItems, Need::Layer, viroduverer::landMeshFile},
+          {viroduverer::snakeItems, Need::Path, nullptr},
+          {viroduverer::fiddlerItems, Need::Layer, viroduverer::landMeshFile},
+          {viroduverer::stoneItems, Need::Layer, viroduverer::stoneMeshFile},
+          {one(viroduverer::lightPathItem), Need::Path, nullptr}},
+         {{viroduverer::landMeshFile, viroduverer::terrainBin}, {viroduverer::stoneMeshFile, viroduverer::stoneBin}}},
+        {diruv::sceneFile, diruv::itemCount, {diruv::cameraItem},
+         {{one(diruv::ironItem), Need::Present, nullptr}, {diruv::tubeItems, Need::Path, nullptr},
+          {one(diruv::secondIronItem), Need::Present, nullptr}, {diruv::pieceItems, Need::Layer, diruv::meshFile},
+          {diruv::pieceItems, Need::Turns, nullptr}, {diruv::lampItems, Need::Light, nullptr}},
+         {{diruv::meshFile, diruv::ironBin}}},
+        {davov::sceneFile, davov::itemCount, {davov::cameraItem},
+         {{P{davov::gargoyleItems1.first, davov::faceRuinItems2.last}, Need::Layer, davov::meshFile},
+          {P{davov::snowGroundItems.first, davov::wallItems.last}, Need::Layer, davov::meshFile},
+          {davov::tubeItems, Need::Path, nullptr},
+          {P{davov::figureItems.first, davov::bankItems.last}, Need::Layer, davov::meshFile},
+          {davov::lightItems, Need::Light, nullptr}},
+         {{davov::meshFile, davov::rimmedQuadBin}}},
     };
 }
 
@@ -104,11 +132,11 @@ TEST(SceneFiles, EveryItemAScenePicksIsThereAndFitsItsUse)
     for (const SceneContract& c : contracts()) {
         SCOPED_TRACE(c.file);
         const std::vector<SceneItem> items = loadScene(c.file);
-        ASSERT_GE(int(items.size()), c.minItems);
-        for (int k = 1; k <= c.cameras; ++k)
-            EXPECT_TRUE(isCamera(items[items.size() - size_t(k)])) << "item " << items.size() - size_t(k);
+        ASSERT_EQ(int(items.size()), c.itemCount);
+        for (int camera : c.cameras)
+            EXPECT_TRUE(isCamera(items[size_t(camera)])) << "item " << camera;
         for (const Rule& r : c.rules)
-            for (int i = r.first; i <= r.last; ++i) {
+            for (int i : r.items) {
                 SCOPED_TRACE("item " + std::to_string(i));
                 const SceneItem& it = items[size_t(i)];
                 EXPECT_FALSE(isCamera(it));
@@ -158,12 +186,13 @@ TEST(SceneFiles, EveryItemAScenePicksIsThereAndFitsItsUse)
 
 TEST(SceneFiles, HarvesterBodyAndCabDriveInTheWorldAndTheOtherPartsHangFromTheBody)
 {
-    const std::vector<SceneItem> items = loadScene("viroduverer.lws");
-    ASSERT_GE(items.size(), 81u);
-    EXPECT_EQ(items[75].parent, -1);
-    EXPECT_EQ(items[77].parent, -1); // the exhaust pipes take item 77's own motion
-    for (int i : {76, 78, 79, 80})
-        EXPECT_EQ(items[size_t(i)].parent, 75) << "item " << i;
+    using namespace viroduverer;
+    const std::vector<SceneItem> items = loadScene(sceneFile);
+    ASSERT_EQ(int(items.size()), itemCount);
+    for (int i : harvesterItems) {
+        const bool inTheWorld = i == harvesterBodyItem || i == pipeItem; // the pipes take the cab's own motion
+        EXPECT_EQ(items[size_t(i)].parent, inTheWorld ? -1 : harvesterBodyItem) << "item " << i;
+    }
 }
 
 Vec3 attribute(const RawMesh& m, uint32_t vertex, int offset)
@@ -246,11 +275,12 @@ float offAxis(const SceneItem& camera, float beat, Vec3 target)
 
 TEST(SceneFiles, IntroWordsAreInViewWhenTheyLandAndWhenTheyDissolve)
 {
-    const std::vector<SceneItem> items = loadScene("intro.lws");
-    const SceneItem& render = items[items.size() - 2];
-    for (size_t i = 44; i <= 53; ++i) {
+    const std::vector<SceneItem> items = loadScene(intro::sceneFile);
+    ASSERT_EQ(int(items.size()), intro::itemCount);
+    const SceneItem& render = items[intro::renderCameraItem];
+    for (int i : intro::wordItems) {
         SCOPED_TRACE("item " + std::to_string(i));
-        const SceneItem& word = items[i];
+        const SceneItem& word = items[size_t(i)];
         const float lands = word.channels[Channel::ScaleX]->firstKey()->time + 3.0f;
         const float dissolves = word.channels[Channel::ScaleX]->lastKey()->time;
         EXPECT_LT(offAxis(render, lands, positionAt(word, 0.0f)), 20.0f); // inside a 34.5 degree lens
@@ -260,10 +290,12 @@ TEST(SceneFiles, IntroWordsAreInViewWhenTheyLandAndWhenTheyDissolve)
 
 TEST(SceneFiles, ViroduvererCameraKeepsTheHarvesterInView)
 {
-    const std::vector<SceneItem> items = loadScene("viroduverer.lws");
-    const SceneItem& camera = items.back();
-    for (float beat = 264.0f; beat < 368.0f; beat += 4.0f)
-        EXPECT_LT(offAxis(camera, beat, positionAt(items[75], beat)), 20.0f) << "beat " << beat;
+    using namespace viroduverer;
+    const std::vector<SceneItem> items = loadScene(sceneFile);
+    ASSERT_EQ(int(items.size()), itemCount);
+    const SceneItem& camera = items[cameraItem];
+    for (float beat = viroduvererRange.start + 1; beat < viroduvererRange.end; beat += 4.0f)
+        EXPECT_LT(offAxis(camera, beat, positionAt(items[harvesterBodyItem], beat)), 20.0f) << "beat " << beat;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <cstring>
 #include <set>
 #include <string>
@@ -35,12 +36,11 @@ double rms(const int16_t* samples, size_t count)
 
 TEST(SoundtrackScore, SectionsFollowTheSchedule)
 {
-    const int32_t boundaries[] = {0, 128, 192, 263, 368, 400, 560};
     const std::vector<Section>& sections = soundtrackSections();
-    ASSERT_EQ(sections.size(), 6u);
+    ASSERT_EQ(sections.size(), std::size(sceneRanges));
     for (size_t i = 0; i < sections.size(); ++i) {
-        EXPECT_EQ(sections[i].startBeat, boundaries[i]) << sections[i].name;
-        EXPECT_EQ(sections[i].endBeat, boundaries[i + 1]) << sections[i].name;
+        EXPECT_EQ(float(sections[i].startBeat), sceneRanges[i].start) << sections[i].name;
+        EXPECT_EQ(float(sections[i].endBeat), sceneRanges[i].end) << sections[i].name;
     }
     // 140 beats a minute at 44100 Hz: every boundary is a whole frame, and 560 beats are 240 s.
     EXPECT_EQ(frameOfBeat(263), 4970700);

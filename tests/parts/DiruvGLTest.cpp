@@ -4,18 +4,18 @@
 // stay dark until their tube starts, the cracks' "alpha" and frames free of NaNs.
 #include "parts/Diruv.h"
 #include "parts/DiruvWormModel.h"
-#include "parts/ShowResources.h"
 #include "parts/Sky.h"
 
 #include "assets/ResourceRegistry.h"
+#include "content/show/Show.h"
 #include "effects/Perlin.h"
+#include "platform/StartupFailure.h"
 #include "pipeline/DeferredMath.h"
 #include "render/GL.h"
 #include "scene/Model.h"
+#include "tests/parts/ShowData.h"
 #include "tests/render/GLContext.h"
 #include "tests/support/Envelopes.h"
-
-#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -25,30 +25,8 @@
 
 namespace {
 
-constexpr int32_t W = 64; // the shared test window's size
-constexpr int32_t H = 64;
-
-// The show's start-up over the generated data folder, once for the test program; the
-// scene file is read relative to the folder that holds "data", as beside the program.
-class ShowResources : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ASSERT_EQ(chdir(LYN_BUILD_DIR), 0);
-    }
-    void TearDown() override
-    {
-        device.reset();
-        closeShowResources();
-    }
-    static bool load()
-    {
-        static const bool loaded = openShowResources(W, H);
-        return loaded;
-    }
-    static inline Ref<Device> device;
-};
-ShowResources* const resources = static_cast<ShowResources*>(::testing::AddGlobalTestEnvironment(new ShowResources));
+constexpr int32_t W = showDataWidth;
+constexpr int32_t H = showDataHeight;
 
 struct DiruvGLTest : GLTest {
     void SetUp() override
@@ -154,6 +132,8 @@ struct DiruvSceneGLTest : DiruvGLTest {
         ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
         diruv = new Diruv;
         ASSERT_TRUE(diruv->init());
+        // Every program, texture, sampler, mesh and bin the scene names is there.
+        ASSERT_FALSE(startupFailed());
     }
     void frame(float beat)
     {
@@ -182,8 +162,8 @@ TEST_F(DiruvSceneGLTest, BuildsTheGraphTheSceneFileDescribes)
     for (DiruvWormModel* tube : tubes) {
         ASSERT_TRUE(tube->firstChild);
         EXPECT_EQ(tube->firstChild->kind, NodeKind::Light + LightType::Point);
-        EXPECT_GE(tube->startBeat, 368);
-        EXPECT_LE(tube->endBeat, 400);
+        EXPECT_GE(tube->startBeat, diruvRange.start);
+        EXPECT_LE(tube->endBeat, diruvRange.end);
     }
     // The wall, the pieces of items 11-16, the dome, two iron parts and the floor.
     const std::vector<SubModel*> bins = nodesOf<SubModel>(*diruv->scene);

@@ -1,5 +1,6 @@
 #include "timeline/Timeline.h"
 
+#include "content/show/Show.h"
 #include "render/Device.h"
 
 #include <gtest/gtest.h>
@@ -108,12 +109,12 @@ TEST_F(TimelineTest, ShowScheduleKeepsTableOrder)
 {
     const struct {
         const char* name;
-        float start, end;
-    } schedule[] = {{"Intro", 0, 128},       {"Rudu", 128, 192}, {"Rirazo", 192, 263},
-                    {"Viroduverer", 263, 368}, {"Diruv", 368, 400}, {"Davov", 400, 560},
-                    {"Overlay", 0, 560}};
+        BeatRange beats;
+    } schedule[] = {{"Intro", introRange},       {"Rudu", ruduRange}, {"Rirazo", rirazoRange},
+                    {"Viroduverer", viroduvererRange}, {"Diruv", diruvRange}, {"Davov", davovRange},
+                    {"Overlay", showRange}};
     for (const auto& entry : schedule)
-        add(entry.name, entry.start, entry.end);
+        add(entry.name, entry.beats.start, entry.beats.end);
     EXPECT_EQ(order(), (std::vector<std::string>{"Intro", "Rudu", "Rirazo", "Viroduverer", "Diruv", "Davov", "Overlay"}));
 }
 

@@ -3,6 +3,7 @@
 // depend on what else the run kept, and two runs of the program write the same bytes.
 #include "RunProgram.h"
 
+#include "parts/Schedule.h"
 #include "tools/capture/CaptureShow.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +35,14 @@ CaptureOptions smallFrames()
 // A beat well inside a scene, past its fade in.
 float insideScene(const ScheduledPart& scene)
 {
-    return scene.start + 0.25f * (scene.end - scene.start);
+    return scene.beats.start + 0.25f * (scene.beats.end - scene.beats.start);
 }
 
 // A beat shortly after a scene's start, for checks that compare runs and need not wait
 // for the picture to build up.
 float shortlyInto(const ScheduledPart& scene)
 {
-    return scene.start + 2;
+    return scene.beats.start + 2;
 }
 
 struct PixelStatistics {

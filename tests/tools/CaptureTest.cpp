@@ -18,11 +18,10 @@ bool parse(std::vector<const char*> arguments, CaptureOptions& options, std::str
 // The show's scene starts: a scene holds [start, next start).
 double showSceneStart(double beat)
 {
-    const double starts[] = {0, 128, 192, 263, 368, 400};
     double start = 0;
-    for (double s : starts)
-        if (beat >= s)
-            start = s;
+    for (const BeatRange& scene : sceneRanges)
+        if (beat >= scene.start)
+            start = scene.start;
     return start;
 }
 
@@ -142,9 +141,9 @@ TEST(CapturePlan, SegmentsStartAtTheSceneOfTheirFirstKeptFrame)
     const std::vector<CaptureSegment> plan = planCapture({b, a, c, a}, fps, showSceneStart);
     ASSERT_EQ(plan.size(), 2u);
     // Rudu starts at 128; Diruv at 368, and both Diruv stills share its history.
-    EXPECT_EQ(plan[0].first, firstFrameFrom(128, fps));
+    EXPECT_EQ(plan[0].first, firstFrameFrom(ruduRange.start, fps));
     EXPECT_EQ(plan[0].kept, (std::vector<int64_t>{c}));
-    EXPECT_EQ(plan[1].first, firstFrameFrom(368, fps));
+    EXPECT_EQ(plan[1].first, firstFrameFrom(diruvRange.start, fps));
     EXPECT_EQ(plan[1].kept, (std::vector<int64_t>{a, b}));
 }
 
@@ -155,7 +154,7 @@ TEST(CapturePlan, ConsecutiveFramesAcrossASceneChangeStayOneSegment)
         frames.push_back(f);
     const std::vector<CaptureSegment> plan = planCapture(frames, 30, showSceneStart);
     ASSERT_EQ(plan.size(), 1u);
-    EXPECT_EQ(plan[0].first, firstFrameFrom(128, 30));
+    EXPECT_EQ(plan[0].first, firstFrameFrom(ruduRange.start, 30));
     EXPECT_EQ(plan[0].kept, frames);
 }
 

@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         return fail("no frame lies between --from and --to at this frame rate");
     VideoEncoder video;
     if (options.output == CaptureOutput::Video) {
-        const double musicOffset = beatOfFrame(frames.front(), options.fps) * 60.0 / 140.0;
+        const double musicOffset = beatOfFrame(frames.front(), options.fps) * 60.0 / double(showTempo);
         if (!video.start(options.outFile, showMusicFile, musicOffset, options.width, options.height, options.fps, error))
             return fail(error);
     }

@@ -67,7 +67,7 @@ bool size(const std::string& text, int& width, int& height)
 
 bool inShow(float beat)
 {
-    return beat >= 0 && beat <= showEndBeat;
+    return beat >= 0 && beat <= showLength;
 }
 
 } // namespace
@@ -131,7 +131,7 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, s
             return false;
         }
         for (float beat : o.stillBeats)
-            if (!inShow(beat) || beat == showEndBeat) {
+            if (!inShow(beat) || beat == showLength) {
                 error = "still beats must lie in the show, 0 to 560";
                 return false;
             }

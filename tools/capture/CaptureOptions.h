@@ -2,11 +2,10 @@
 // at which size, frame rate and beat range. Parsing only; nothing is rendered here.
 #pragma once
 
+#include "content/show/Show.h"
+
 #include <string>
 #include <vector>
-
-// The show's last beat (exclusive): no frame is drawn at or after it.
-constexpr float showEndBeat = 560;
 
 enum class CaptureOutput { Stills, Storyboard, Video };
 
@@ -19,7 +18,7 @@ struct CaptureOptions {
     int height = 360;
     int fps = 30;
     float from = 0;
-    float to = 560;
+    float to = showLength;
     float every = 8;           // storyboard interval in beats
     bool help = false;
 };

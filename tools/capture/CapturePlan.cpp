@@ -4,7 +4,7 @@
 #include <cmath>
 
 namespace {
-constexpr double beatsPerSecond = 140.0 / 60.0;
+constexpr double beatsPerSecond = double(showTempo) / 60.0;
 }
 
 double beatOfFrame(int64_t frame, int fps)
@@ -42,7 +42,7 @@ std::vector<CaptureSegment> planCapture(std::vector<int64_t> kept, int fps, cons
 int64_t stillFrame(double beat, int fps)
 {
     const int64_t frame = firstFrameFrom(beat, fps);
-    return beatOfFrame(frame, fps) < showEndBeat ? frame : firstFrameFrom(showEndBeat, fps) - 1;
+    return beatOfFrame(frame, fps) < showLength ? frame : firstFrameFrom(showLength, fps) - 1;
 }
 
 std::vector<int64_t> requestedFrames(const CaptureOptions& o)

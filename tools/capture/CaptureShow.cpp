@@ -1,5 +1,6 @@
 #include "tools/capture/CaptureShow.h"
 
+#include "parts/Schedule.h"
 #include "render/Readback.h"
 
 #include <cstdlib>
@@ -8,7 +9,7 @@ double sceneStartAt(double beat)
 {
     // The beat as the show sees it: a frame is drawn at the float beat.
     const ScheduledPart* scene = sceneAt(float(beat));
-    return scene ? double(scene->start) : beat;
+    return scene ? double(scene->beats.start) : beat;
 }
 
 std::string sceneNameAt(double beat)

@@ -6,6 +6,7 @@
 //   tools/capture/bench/capture_bench [--beats=N] [benchmark flags]
 //
 // --beats=N stops each scene after its first N beats, for a quicker look.
+#include "parts/Schedule.h"
 #include "tools/capture/CaptureShow.h"
 
 #include <SDL.h>
@@ -47,8 +48,8 @@ void captureScene(benchmark::State& state, const ScheduledPart& scene, int width
     options.output = CaptureOutput::Video;
     options.width = width;
     options.height = height;
-    options.from = scene.start;
-    options.to = beatLimit > 0 ? std::min(scene.end, scene.start + beatLimit) : scene.end;
+    options.from = scene.beats.start;
+    options.to = beatLimit > 0 ? std::min(scene.beats.end, scene.beats.start + beatLimit) : scene.beats.end;
     for (auto _ : state) {
         TimedCapture show(options, requestedFrames(options), [](int64_t, const RgbImage&) { return true; });
         if (!show.run() || !show.succeeded()) {

@@ -1,0 +1,37 @@
+// Rudu's picks from "rudu.lws" and "ruduA-1.rmsh": the plates, poles, fiddle pieces, tube
+// paths, lights and cameras, and the bins of the river, the iron and the pieces. The
+// generator lays the files out by these numbers; the scene reads them back.
+#pragma once
+
+#include "content/show/Show.h"
+
+namespace rudu {
+
+constexpr const char* sceneFile = "rudu.lws";
+constexpr const char* meshFile = "ruduA-1.rmsh";
+
+// Items.
+constexpr IndexRange leftPlateItems{2, 9};    // rosemaling plates left of the current
+constexpr IndexRange rightPlateItems{10, 17}; // and right of it
+constexpr IndexRange poleItems{18, 29};       // wires hang between neighbours
+constexpr int burstingPoleItem = 20;
+constexpr IndexRange fiddleItems{31, 36};     // drawn with fiddleBins, in order
+constexpr IndexRange tubeItems{38, 47};
+constexpr IndexRange lightTubeItems{38, 41};  // thin, a fading light at each head
+constexpr IndexRange thickTubeItems{42, 44};
+constexpr IndexRange mediumTubeItems{45, 47};
+constexpr IndexRange lightItems{49, 54};
+constexpr int captureCameraItem = 55;
+constexpr int cameraItem = 56; // the last item
+constexpr int itemCount = cameraItem + 1;
+
+// Bins.
+constexpr int riverBedBin = 0;
+constexpr int waterBin = 1;
+constexpr int plateBin = 3;
+constexpr int poleBin = 4;
+constexpr int sluiceBin = 5;
+constexpr IndexRange fiddleBins{6, 11};
+constexpr int bridgeBin = 12;
+
+} // namespace rudu

@@ -1,0 +1,123 @@
+#include "parts/SceneBuild.h"
+
+#include "assets/ResourceRegistry.h"
+#include "parts/Sky.h"
+#include "pipeline/DeferredScene.h"
+#include "platform/StartupFailure.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+template <class T>
+Ref<T> lookUp(SceneBuild& build, const char* kind, const char* name)
+{
+    const Ref<T>& found = ResourceRegistry<T>::instance().find(name);
+    if (!found)
+        build.fail("no %s \"%s\" is loaded", kind, name);
+    return found;
+}
+
+} // namespace
+
+bool SceneBuild::loadScene(const char* fileName, int itemsNeeded)
+{
+    scenePath = std::string("data/scenes/") + fileName;
+    if (!loader.load(scenePath)) {
+        fail("cannot read the scene file %s", scenePath.c_str());
+        return false;
+    }
+    if (loader.items().size() < size_t(itemsNeeded)) {
+        fail("%s has %zu items; the scene needs %d", scenePath.c_str(), loader.items().size(), itemsNeeded);
+        return false;
+    }
+    return true;
+}
+
+Ref<Program> SceneBuild::program(const char* name)
+{
+    return lookUp<Program>(*this, "program", name);
+}
+
+Ref<Texture> SceneBuild::texture(const char* name)
+{
+    return lookUp<Texture>(*this, "texture", name);
+}
+
+Ref<Framebuffer> SceneBuild::framebuffer(const char* name)
+{
+    return lookUp<Framebuffer>(*this, "framebuffer", name);
+}
+
+Ref<Mesh> SceneBuild::mesh(const char* name)
+{
+    const Ref<Mesh> found = lookUp<Mesh>(*this, "mesh", name);
+    if (found)
+        meshNames[found.get()] = name;
+    return found;
+}
+
+MeshBin SceneBuild::bin(const Ref<Mesh>& fromMesh, int index)
+{
+    // A missing mesh has been named already.
+    if (!fromMesh)
+        return MeshBin();
+    if (index < 0 || index >= fromMesh->binCount()) {
+        const auto named = meshNames.find(fromMesh.get());
+        fail("the mesh %s has %d bins; the scene draws bin %d", named == meshNames.end() ? "" : named->second.c_str(),
+             fromMesh->binCount(), index);
+        return MeshBin();
+    }
+    return fromMesh->bins[size_t(index)];
+}
+
+MeshBin SceneBuild::layerBin(const Ref<Mesh>& fromMesh, int itemIndex)
+{
+    const int layer = item(itemIndex).layer;
+    if (layer < 1) {
+        fail("item %d of %s is not an object layer", itemIndex, scenePath.c_str());
+        return MeshBin();
+    }
+    return bin(fromMesh, layer - 1);
+}
+
+Ref<SamplerSet> SceneBuild::samplers(const Ref<Program>& forProgram, SamplerTextures samplerTextures)
+{
+    for (const auto& [sampler, textureName] : samplerTextures) {
+        texture(textureName);
+        if (!forProgram)
+            fail("sampler \"%s\" of a program that is not loaded", sampler);
+        else if (!forProgram->hasSampler(sampler))
+            fail("the program \"%s\" uses no sampler \"%s\"", forProgram->name.c_str(), sampler);
+    }
+    return samplerSet(forProgram, samplerTextures);
+}
+
+Ref<SamplerSetNode> SceneBuild::samplerNode(const Ref<Program>& forProgram, SamplerTextures samplerTextures)
+{
+    return Ref<SamplerSetNode>(new SamplerSetNode(samplers(forProgram, samplerTextures)));
+}
+
+Ref<ProgramNode> SceneBuild::sky(const char* cubeTextureName)
+{
+    // The sky's own lookups again, so that whatever is missing is named.
+    samplers(program(skyProgramName), {{skySamplerName, cubeTextureName}});
+    mesh(skyMeshName);
+    if (failed())
+        return Ref<ProgramNode>(new ProgramNode(Ref<Program>(), Ref<Program>()));
+    return makeSkyNode(texture(cubeTextureName));
+}
+
+void SceneBuild::fail(const char* format, ...)
+{
+    if (hasFailed)
+        return;
+    hasFailed = true;
+    char reason[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(reason, sizeof reason, format, args);
+    va_end(args);
+    reportStartupFailure("%s: %s", scene.c_str(), reason);
+}

@@ -1,0 +1,84 @@
+// SceneBuild: what a scene's buildScene finds by name — its scene file (read at the show's
+// tempo), programs, meshes and their bins, textures, framebuffers, sampler sets — and
+// the sky. The first lookup that fails names the scene and what is missing in one line on
+// stderr, as a start-up failure (platform/StartupFailure.h), and marks the build failed;
+// later failures stay quiet, so one misspelling gives one line. A failed lookup still
+// returns something harmless (an empty reference, an empty bin, a node without content),
+// so the scene can finish its graph and then return no scene. It builds no scene itself.
+//
+//     SceneBuild build("Diruv");
+//     if (!build.loadScene(diruv::sceneFile, diruv::itemCount))
+//         return Ref<Scene>();
+//     const Ref<Program> para = build.program("deferred_geometry_dot3_para");
+//     Ref<SamplerSetNode> dome = build.samplerNode(para, {{"diffuse", "dome.jpg"}, ...});
+//     appendChild(dome, Ref<Node>(new SubModel(build.bin(mesh, diruv::domeBin))));
+//     ...
+//     if (build.failed())
+//         return Ref<Scene>();
+#pragma once
+
+#include "anim/LightwaveSceneLoader.h"
+#include "assets/Mesh.h"
+#include "content/show/Show.h"
+#include "render/Framebuffer.h"
+#include "render/Program.h"
+#include "render/SamplerSet.h"
+#include "render/State.h"
+#include "render/Texture.h"
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// {{"sampler", "texture"}, ...}: each registered texture bound to the program's sampler
+// of that name.
+using SamplerTextures = std::initializer_list<std::pair<const char*, const char*>>;
+
+class SceneBuild {
+public:
+    // The name the messages start with.
+    explicit SceneBuild(const char* sceneName) : scene(sceneName) {}
+
+    // Reads "data/scenes/<fileName>". Fails when the file cannot be read or holds fewer
+    // than `itemsNeeded` items.
+    bool loadScene(const char* fileName, int itemsNeeded);
+    // The items read, in file order.
+    const std::vector<SceneItem>& items() const { return loader.items(); }
+    // Item `index`, which must lie below the `itemsNeeded` of a load that succeeded.
+    const SceneItem& item(int index) const { return items()[size_t(index)]; }
+
+    Ref<Program> program(const char* name);
+    Ref<Texture> texture(const char* name);
+    Ref<Framebuffer> framebuffer(const char* name);
+    Ref<Mesh> mesh(const char* name);
+    // Bin `index` of a mesh the build found; empty (drawing nothing) when it has no such bin.
+    MeshBin bin(const Ref<Mesh>& mesh, int index);
+    // The bin of a scene item's object layer (layer - 1); fails for an item that is not an
+    // object layer.
+    MeshBin layerBin(const Ref<Mesh>& mesh, int itemIndex);
+
+    // The textures bound to the program's samplers; a texture that is not registered or a
+    // sampler the program does not use (not declared, or dropped by the GLSL compiler)
+    // fails the build.
+    Ref<SamplerSet> samplers(const Ref<Program>& program, SamplerTextures samplerTextures);
+    // The same set in a node of the scene graph.
+    Ref<SamplerSetNode> samplerNode(const Ref<Program>& program, SamplerTextures samplerTextures);
+    // The sky of parts/Sky.h over the cube texture of that name; an empty program node
+    // when something it needs is missing.
+    Ref<ProgramNode> sky(const char* cubeTextureName);
+
+    bool ok() const { return !hasFailed; }
+    bool failed() const { return hasFailed; }
+    // Fails the build for a reason of the scene's own; printf-style, printed after
+    // "<scene>: " unless the build has failed before.
+    void fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+private:
+    std::string scene;
+    std::string scenePath; // the file loadScene read, for messages
+    std::map<const Mesh*, std::string> meshNames; // of the meshes found, for messages
+    LightwaveSceneLoader loader{showTempo};
+    bool hasFailed = false;
+};

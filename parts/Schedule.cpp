@@ -1,0 +1,41 @@
+#include "parts/Schedule.h"
+
+#include "parts/Diruv.h"
+#include "pipeline/Overlay.h"
+
+namespace {
+
+template <class T>
+Ref<Part> make()
+{
+    return Ref<Part>(new T);
+}
+
+} // namespace
+
+const std::vector<ScheduledPart>& showScenes()
+{
+    // {name, beats, make<Class>}, in play order.
+    static const std::vector<ScheduledPart> scenes = {
+        {"Diruv", diruvRange, make<Diruv>},
+    };
+    return scenes;
+}
+
+const std::vector<ScheduledPart>& showSchedule()
+{
+    static const std::vector<ScheduledPart> schedule = [] {
+        std::vector<ScheduledPart> rows = showScenes();
+        rows.push_back({"Overlay", showRange, make<Overlay>});
+        return rows;
+    }();
+    return schedule;
+}
+
+const ScheduledPart* sceneAt(float beat)
+{
+    for (const ScheduledPart& scene : showScenes())
+        if (scene.beats.contains(beat))
+            return &scene;
+    return nullptr;
+}

@@ -1,0 +1,24 @@
+// The show's schedule: which Part plays over which beats, as a table the application
+// loads onto the Timeline and the capture labels its frames with. The ranges themselves
+// are the show's numbers (content/show/Show.h); playing the Parts is the Timeline's job.
+#pragma once
+
+#include "content/show/Show.h"
+#include "timeline/Part.h"
+
+#include <vector>
+
+// One row: a Part's name, its beats and how to make it.
+struct ScheduledPart {
+    const char* name;
+    BeatRange beats;
+    Ref<Part> (*make)();
+};
+
+// The scenes in play order, each over its own range.
+const std::vector<ScheduledPart>& showScenes();
+// Every Part in the order it joins the Timeline: the scenes, then the Overlay over the
+// whole show, so that it is drawn after the scene of the moment.
+const std::vector<ScheduledPart>& showSchedule();
+// The scene playing at a beat, or null where none does.
+const ScheduledPart* sceneAt(float beat);

@@ -1,0 +1,34 @@
+// The show's data folder for the scene tests of this program: the working folder becomes
+// the build folder, so scene files are read relative to the folder that holds "data" as
+// beside the program; the registries and noise tables are filled on first use; everything
+// is torn down after the last test.
+#pragma once
+
+#include "parts/ShowResources.h"
+#include "render/Device.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+
+constexpr int32_t showDataWidth = 64; // the shared test window's size
+constexpr int32_t showDataHeight = 64;
+
+class ShowResources : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_EQ(chdir(LYN_BUILD_DIR), 0); }
+    void TearDown() override
+    {
+        device.reset();
+        closeShowResources();
+    }
+    // Fills the registries from the data folder once; false when that failed.
+    static bool load()
+    {
+        static const bool loaded = openShowResources(showDataWidth, showDataHeight);
+        return loaded;
+    }
+    static inline Ref<Device> device;
+};
