@@ -86,7 +86,9 @@ std::vector<SceneContract> contracts()
          {{intro::meshFile, intro::waterBin}}},
         {rudu::sceneFile, rudu::itemCount, {rudu::captureCameraItem, rudu::cameraItem},
          {{rudu::leftPlateItems, Need::ScaleKeys, nullptr}, {rudu::rightPlateItems, Need::ScaleKeys, nullptr},
-          {rudu::poleItems, Need::Present, nullptr}, {rudu::fiddleItems, Need::Path, nullptr},
+          // A wire's stop beat reads the y channel of the item four after its far pole.
+          {P{rudu::poleItems.first, rudu::poleItems.first + 15}, Need::Present, nullptr},
+          {rudu::fiddleItems, Need::Path, nullptr},
           {rudu::fiddleItems, Need::Layer, rudu::meshFile}, {rudu::tubeItems, Need::Path, nullptr},
           {rudu::lightItems, Need::Light, nullptr}},
          {{rudu::meshFile, rudu::bridgeBin}}},
