@@ -1,6 +1,7 @@
 #include "parts/Schedule.h"
 
 #include "parts/Diruv.h"
+#include "parts/Intro.h"
 #include "pipeline/Overlay.h"
 
 namespace {
@@ -17,6 +18,7 @@ const std::vector<ScheduledPart>& showScenes()
 {
     // {name, beats, make<Class>}, in play order.
     static const std::vector<ScheduledPart> scenes = {
+        {"Intro", introRange, make<Intro>},
         {"Diruv", diruvRange, make<Diruv>},
     };
     return scenes;
