@@ -1,23 +1,38 @@
 #version 330 core
-// The intro's water film: the mirrored scene ("overlay", drawn this frame into the
-// secondary target) shimmering through flowing ripples over the river bottom.
+// The film of water over the paper river. Ripples from the dot3 map slide along the
+// flow map in two cross-faded phases (so they never jump), bend the mirrored picture
+// ("overlay", drawn this frame into the secondary target in window coordinates) and
+// catch small glints; the river bottom shows faintly through. Premultiplied output: the
+// paper below keeps 70 % of its light.
 uniform sampler2D bumpmap;
 uniform sampler2D diffuse;
 uniform sampler2D flow;
 uniform sampler2D overlay;
-uniform float time;
+uniform float time; // a thirty-second of the beat, plus one
 uniform vec2 viewport;
 
 in vec2 vUV;
 out vec4 outColour;
 
+vec3 ripple(vec2 uv, vec2 drift, float phase)
+{
+    return texture(bumpmap, uv - drift * phase).rgb * 2.0 - 1.0;
+}
+
 void main()
 {
-    vec2 dir = texture(flow, vUV * 0.2).rg * 2.0 - 1.0;
-    vec3 n = texture(bumpmap, vUV * 2.0 + dir * fract(time) * 0.5).rgb * 2.0 - 1.0;
+    vec2 drift = (texture(flow, vUV * 0.05).rg * 2.0 - 1.0) * 0.8;
+    float t = time * 8.0; // a phase every four beats
+    float p0 = fract(t), p1 = fract(t + 0.5);
+    vec3 n0 = ripple(vUV * 1.5, drift, p0);
+    vec3 n1 = ripple(vUV * 1.5 + vec2(0.37, 0.61), drift, p1);
+    vec3 n = normalize(mix(n0, n1, abs(p0 * 2.0 - 1.0)) + vec3(0.0, 0.0, 0.6));
+
     vec2 screen = gl_FragCoord.xy * viewport + n.xy * 0.02;
-    vec3 reflection = texture(overlay, screen).rgb;
-    vec3 bottom = texture(diffuse, vUV * 3.0).rgb * vec3(0.35, 0.45, 0.5);
-    float a = 0.35;
-    outColour = vec4(bottom * a * 0.5 + reflection * 0.6, a);
+    vec4 mirrored = textureLod(overlay, screen, 0.7);
+    vec3 bottom = texture(diffuse, vUV * 0.5).rgb;
+    float glint = pow(max(n.x * 0.6 + n.y * 0.8, 0.0), 24.0) * 0.35;
+
+    float a = 0.3;
+    outColour = vec4(bottom * a * 0.25 + mirrored.rgb * 0.5 + vec3(0.75, 0.85, 1.0) * glint, a);
 }
