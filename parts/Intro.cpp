@@ -303,12 +303,13 @@ Ref<Scene> Intro::buildScene()
     appendChild(root, builder.pieces(events));
     appendChild(root, builder.water());
     appendChild(root, builder.clouds(bursts->schedule.slots));
+    // A scene takes the tree even when the build failed, so that its end lets go of the
+    // children's links to their parents.
+    Ref<Scene> built(new Scene);
+    built->root = root;
     if (build.failed())
         return Ref<Scene>();
     orderIntroDissolves(events);
-
-    Ref<Scene> built(new Scene);
-    built->root = root;
     return built;
 }
 
@@ -367,14 +368,14 @@ void Intro::render(RenderContext& context, float beat)
     drawPass(device, view, 0, cloudColour);
 }
 
-void Intro::drawPass(Device& device, const Matrix4& view, int32_t passMask, const float (&cloudColour)[4])
+void Intro::drawPass(Device& device, const Matrix4& view, int32_t passMask, const float (&colour)[4])
 {
     const float texel[2] = {1.0f / float(width), 1.0f / float(height)};
     device.useProgram(water);
     setUniform(*water, "viewport", {texel[0], texel[1]});
     device.useProgram(cloudDraw);
     setUniform(*cloudDraw, "viewport", {texel[0], texel[1]});
-    setUniform(*cloudDraw, "color", {cloudColour[0], cloudColour[1], cloudColour[2], cloudColour[3]});
+    setUniform(*cloudDraw, "color", {colour[0], colour[1], colour[2], colour[3]});
     stateSet->reset();
     stateSet->device = &device;
     scene->render(view, stateSet, passMask);

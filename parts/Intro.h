@@ -54,7 +54,7 @@ public:
 
 private:
     Ref<Scene> buildScene();
-    void drawPass(Device& device, const Matrix4& view, int32_t passMask, const float (&cloudColour)[4]);
+    void drawPass(Device& device, const Matrix4& view, int32_t passMask, const float (&colour)[4]);
 
     Ref<CloudBursts> bursts;
     Ref<BlendStateNode> root;
