@@ -341,10 +341,11 @@ void Intro::render(RenderContext& context, float beat)
     const Matrix4 view = renderCamera->view;
 
     // The captures write particle positions, which blending would mix with the
-    // capture target's cleared texels: the root's blending stays off for them.
-    root->blend.enable = false;
+    // capture target's cleared texels: the root blends nothing while they draw.
+    const BlendState premultiplied = root->blend;
+    root->blend = BlendState{};
     bursts->render(context, beat, *scene, stateSet, width, height);
-    root->blend.enable = true;
+    root->blend = premultiplied;
 
     setProjection(device, *renderCamera);
     device.applyBlendState(BlendState{});

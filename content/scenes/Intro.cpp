@@ -43,6 +43,12 @@ Vec3 sideOf(Vec3 d)
     return normalize(cross({0, 1, 0}, d)); // to the left of the flow
 }
 
+// Where the camera looks at a beat: a little ahead of the stretch the music has reached.
+Vec3 cameraTarget(float beat)
+{
+    return river(beat) + riverDirection(beat) * 12.0f;
+}
+
 // A cut piece that spins and grows into place at `appear`.
 LwsItem piece(int layer, Vec3 centre, float appear, float spin, float vanish = -1.0f)
 {
@@ -123,11 +129,11 @@ bool buildIntro(const std::string& models, const std::string& scenes)
 
     // Word pieces, on the layers of wordBins.
     for (int i = 0; i < wordItems.count(); ++i) {
-        // A word lands ahead of the stretch the camera looks at and dissolves as the
-        // camera reaches it, so it stays in view throughout.
+        // A word lands far ahead and dissolves where the camera looks at that moment,
+        // inside the narrow lens its dissolve is captured through.
         const float appear = 10.0f + 9.5f * float(i), dissolve = appear + 10.0f;
-        const Vec3 d = riverDirection(appear + 9.0f);
-        const Vec3 c = river(appear + 9.0f) + sideOf(d) * (i % 2 ? 6.0f : -6.0f);
+        const Vec3 d = riverDirection(dissolve);
+        const Vec3 c = cameraTarget(dissolve) + sideOf(d) * (i % 2 ? 4.0f : -4.0f);
         const float heading = std::atan2(d.x, d.z);
         float cell[4];
         layout::introCell(i, cell);
@@ -160,7 +166,7 @@ bool buildIntro(const std::string& models, const std::string& scenes)
     std::vector<CameraKey> cam;
     for (float b = introRange.start; b <= introRange.end; b += 4.0f) {
         const Vec3 f = river(b), d = riverDirection(b);
-        cam.push_back({b, f - d * 34.0f + Vec3{0, 26.0f, 0} + sideOf(d) * (6.0f * std::sin(b * 0.1f)), f + d * 12.0f});
+        cam.push_back({b, f - d * 34.0f + Vec3{0, 26.0f, 0} + sideOf(d) * (6.0f * std::sin(b * 0.1f)), cameraTarget(b)});
     }
     LwsItem render = camera();
     keyCamera(render, cam);

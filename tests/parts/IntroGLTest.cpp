@@ -14,6 +14,7 @@
 #include "tests/render/GLContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -100,8 +101,9 @@ TEST_F(IntroGLTest, EachWordDissolvesOnceInsideTheIntroInItsItemsOrder)
         const int item = intro::wordItems.first + event.number;
         EXPECT_EQ(event.time, items[size_t(item)].channels[Channel::ScaleX]->lastKey()->time) << i;
         EXPECT_TRUE(introRange.contains(event.time)) << "a dissolve the Intro would not show, " << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(events()[i - 1].time, event.time) << i;
+        }
     }
 }
 
