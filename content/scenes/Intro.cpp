@@ -82,9 +82,9 @@ bool buildIntro(const std::string& models, const std::string& scenes)
     // Pattern pieces along both banks, each on the layer of its own number.
     for (int j = 0; j <= layeredPatternItems.last; ++j) {
         const float s = 2.0f + float(j) * 104.0f / 31.0f;
-        const float side = (j % 2 ? 1.0f : -1.0f) * rnd.range(16.0f, 40.0f);
+        const float side = (j % 2 ? 1.0f : -1.0f) * rnd.range(9.0f, 26.0f);
         const Vec3 c = river(s) + sideOf(riverDirection(s)) * side + Vec3{rnd.signedUnit() * 4.0f, 0, rnd.signedUnit() * 4.0f};
-        const float size = rnd.range(8.0f, 15.0f);
+        const float size = rnd.range(10.0f, 18.0f);
         mesh.beginBin();
         cutPiece(mesh, Cut(j % cutKinds), {c.x, 0.0f, c.z}, size, rnd.range(0.0f, 2.0f * pi), 0.06f);
         scene.add(piece(j + 1, c, std::max(0.5f, s - 10.0f), (j % 2 ? 1.0f : -1.0f) * pi * 1.5f));
@@ -93,15 +93,15 @@ bool buildIntro(const std::string& models, const std::string& scenes)
     for (int b = layeredPatternItems.last + 1; b < waterBin; ++b) {
         mesh.beginBin();
         if (b == ornamentBin) {
-            std::vector<Vec2> outline = cutOutline(Cut::Rosette, 3.0f);
-            const float rect[4] = {-1.5f, -1.5f, 1.5f, 1.5f};
-            mesh.slab(Placement::translate({-42.6f, 0.0f, -12.5f}), outline, 0.05f, rect, layout::introOrnament);
+            std::vector<Vec2> outline = cutOutline(Cut::Rosette, 5.0f);
+            const float rect[4] = {-2.5f, -2.5f, 2.5f, 2.5f};
+            mesh.slab(Placement::translate({ornamentPivot[0], ornamentPivot[1], ornamentPivot[2]}), outline, 0.05f, rect, layout::introOrnament);
         } else {
             cutPiece(mesh, Cut(b % cutKinds), {float(b - 35) * 12.0f, 0.0f, -30.0f}, 9.0f, 0.3f * float(b), 0.06f);
         }
     }
     mesh.beginBin(); // waterBin
-    mesh.grid(Placement{}, 420.0f, 420.0f, 8, 8, [](float, float) { return 0.0f; }, {40.0f, 40.0f});
+    mesh.grid(Placement{}, 760.0f, 760.0f, 8, 8, [](float, float) { return 0.0f; }, {72.0f, 72.0f});
 
     // River path (riverItem).
     LwsItem path = nullItem("River");
@@ -111,7 +111,8 @@ bool buildIntro(const std::string& models, const std::string& scenes)
     keyPath(path, keys);
     scene.add(path);
 
-    // Branches: from the river out across the paper, growing as the river passes.
+    // Branches: from the river out across the paper and on ahead, growing as the river
+    // passes, so the camera follows them.
     std::vector<std::vector<PathKey>> branchKeys;
     for (int k = 0; k < branchItems.count(); ++k) {
         const float r = 6.0f + float(k) * 8.5f;
@@ -119,7 +120,7 @@ bool buildIntro(const std::string& models, const std::string& scenes)
         std::vector<PathKey> bk;
         for (int i = 0; i < 5; ++i) {
             const float t = float(i) / 4.0f;
-            bk.push_back({r + 12.0f * t, root + side * (42.0f * t) + d * (14.0f * t * t) + Vec3{0, 0, 0}});
+            bk.push_back({r + 12.0f * t, root + side * (24.0f * t) + d * (30.0f * t - 6.0f * t * t)});
         }
         LwsItem b = nullItem("Branch" + std::to_string(k));
         keyPath(b, bk);
@@ -137,7 +138,7 @@ bool buildIntro(const std::string& models, const std::string& scenes)
         const float heading = std::atan2(d.x, d.z);
         float cell[4];
         layout::introCell(i, cell);
-        const float w = 24.0f, h = w * (cell[3] - cell[1]) * layout::introTextHeight / ((cell[2] - cell[0]) * layout::introTextWidth);
+        const float w = 32.0f, h = w * (cell[3] - cell[1]) * layout::introTextHeight / ((cell[2] - cell[0]) * layout::introTextWidth);
         const std::vector<Vec2> rect = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
         const float uvRect[4] = {-w / 2, -h / 2, w / 2, h / 2};
         mesh.beginBin();

@@ -16,5 +16,5 @@ void main()
     float sprite = texture(tex, gl_PointCoord).a;
     float fade = 1.0 - smoothstep(0.45, 1.0, vAge);
     vec3 glow = mix(vec3(1.0, 0.86, 0.58), vec3(0.55, 0.72, 1.0), smoothstep(0.15, 0.8, vAge));
-    outColour = vec4(glow * sprite * fade * 0.55, 0.0) * color;
+    outColour = vec4(glow * sprite * fade * 0.7, 0.0) * color;
 }

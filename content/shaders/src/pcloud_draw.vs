@@ -3,5 +3,5 @@
 
 void main()
 {
-    emitCloudPoint(0.08);
+    emitCloudPoint(0.25);
 }

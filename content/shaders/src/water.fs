@@ -33,6 +33,9 @@ void main()
     vec3 bottom = texture(diffuse, vUV * 0.5).rgb;
     float glint = pow(max(n.x * 0.6 + n.y * 0.8, 0.0), 24.0) * 0.35;
 
+    // Deep water tinted by the bottom, a sheen where the ripples face the sky.
+    float sheen = smoothstep(0.6, 1.0, n.y * 0.5 + 0.5) * 0.06;
+    vec3 body = mix(vec3(0.02, 0.05, 0.08), bottom * 0.15, 0.5) + vec3(0.25, 0.35, 0.45) * sheen;
     float a = 0.3;
-    outColour = vec4(bottom * a * 0.25 + mirrored.rgb * 0.5 + vec3(0.75, 0.85, 1.0) * glint, a);
+    outColour = vec4(body * a + mirrored.rgb * 0.5 + vec3(0.75, 0.85, 1.0) * glint, a);
 }
