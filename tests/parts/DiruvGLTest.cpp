@@ -8,7 +8,6 @@
 
 #include "assets/ResourceRegistry.h"
 #include "content/show/Show.h"
-#include "effects/Perlin.h"
 #include "platform/StartupFailure.h"
 #include "pipeline/DeferredMath.h"
 #include "render/GL.h"
@@ -32,10 +31,7 @@ struct DiruvGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
-        if (!ShowResources::device) {
-            ShowResources::device = new Device;
-            Perlin::instance().init();
-        }
+        ShowResources::openDevice();
     }
 };
 

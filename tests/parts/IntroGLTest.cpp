@@ -8,7 +8,6 @@
 
 #include "anim/LightwaveSceneLoader.h"
 #include "content/show/Intro.h"
-#include "effects/Perlin.h"
 #include "render/GL.h"
 #include "tests/parts/ShowData.h"
 #include "tests/render/GLContext.h"
@@ -27,10 +26,7 @@ struct IntroGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
-        if (!ShowResources::device) {
-            ShowResources::device = new Device;
-            Perlin::instance().init();
-        }
+        ShowResources::openDevice();
         ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
         intro = new Intro;
         testing::internal::CaptureStderr();

@@ -4,6 +4,7 @@
 // is torn down after the last test.
 #pragma once
 
+#include "effects/Perlin.h"
 #include "parts/ShowResources.h"
 #include "render/Device.h"
 
@@ -23,6 +24,14 @@ public:
     {
         device.reset();
         closeShowResources();
+    }
+    // The device and the noise tables, made once for every scene test.
+    static void openDevice()
+    {
+        if (!device) {
+            device = new Device;
+            Perlin::instance().init();
+        }
     }
     // Fills the registries from the data folder once; false when that failed.
     static bool load()
