@@ -11,6 +11,7 @@
 #include "content/gen/Random.h"
 #include "content/show/Intro.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,12 +50,13 @@ Vec3 cameraTarget(float beat)
     return river(beat) + riverDirection(beat) * 12.0f;
 }
 
-// A cut piece that spins and grows into place at `appear`.
-LwsItem piece(int layer, Vec3 centre, float appear, float spin, float vanish = -1.0f)
+// A cut piece that spins and grows into place at `appear`, swinging in about a point
+// `swing` away from its centre (so a piece with a swing flies in along an arc).
+LwsItem piece(int layer, Vec3 centre, float appear, float spin, float vanish = -1.0f, Vec3 swing = {})
 {
     LwsItem it = objectLayer(intro::meshFile, layer);
-    it.pivot = {centre.x, 0.0f, centre.z};
-    it.still({centre.x, 0.0f, centre.z});
+    it.pivot = {centre.x + swing.x, 0.0f, centre.z + swing.z};
+    it.still(it.pivot);
     it.channel(Heading).keys = {{spin, appear, TCB}, {0.0f, appear + 3.0f, TCB}};
     it.channel(Pitch).keys = {{-0.8f * (spin > 0 ? 1.0f : -1.0f), appear, TCB}, {0.0f, appear + 3.0f, TCB}};
     for (int c : {ScaleX, ScaleY, ScaleZ})
@@ -87,7 +89,9 @@ bool buildIntro(const std::string& models, const std::string& scenes)
         const float size = rnd.range(10.0f, 18.0f);
         mesh.beginBin();
         cutPiece(mesh, Cut(j % cutKinds), {c.x, 0.0f, c.z}, size, rnd.range(0.0f, 2.0f * pi), 0.06f);
-        scene.add(piece(j + 1, c, std::max(0.5f, s - 10.0f), (j % 2 ? 1.0f : -1.0f) * pi * 1.5f));
+        const float swingAngle = rnd.range(0.0f, 2.0f * pi);
+        const Vec3 swing{14.0f * std::cos(swingAngle), 0.0f, 14.0f * std::sin(swingAngle)};
+        scene.add(piece(j + 1, c, std::max(0.5f, s - 10.0f), (j % 2 ? 1.0f : -1.0f) * pi * 1.5f, -1.0f, swing));
     }
     // Spare cut pieces, the ornament rosette around its pivot, and the water.
     for (int b = layeredPatternItems.last + 1; b < waterBin; ++b) {
@@ -163,11 +167,14 @@ bool buildIntro(const std::string& models, const std::string& scenes)
         scene.add(twig);
     }
 
-    // Cameras: glide along the river, behind and above the stretch the music has reached.
+    // Cameras: glide along the river, behind and above the stretch the music has reached;
+    // after the last word has dissolved they pull back and up over the whole river.
     std::vector<CameraKey> cam;
     for (float b = introRange.start; b <= introRange.end; b += 4.0f) {
         const Vec3 f = river(b), d = riverDirection(b);
-        cam.push_back({b, f - d * 34.0f + Vec3{0, 26.0f, 0} + sideOf(d) * (6.0f * std::sin(b * 0.1f)), cameraTarget(b)});
+        const float u = std::clamp((b - 106.0f) / 22.0f, 0.0f, 1.0f), away = u * u * (3.0f - 2.0f * u);
+        const Vec3 eye = f - d * (34.0f + 70.0f * away) + Vec3{0, 26.0f + 90.0f * away, 0};
+        cam.push_back({b, eye + sideOf(d) * (6.0f * std::sin(b * 0.1f)), cameraTarget(b) - d * (60.0f * away)});
     }
     LwsItem render = camera();
     keyCamera(render, cam);
