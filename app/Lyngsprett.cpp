@@ -20,18 +20,6 @@ namespace {
 // How far ahead of the play position each frame makes sure the music is decoded.
 constexpr uint32_t bufferUpdateMilliseconds = 200;
 
-// Pixels to clip space: (0, 0) at the top left, y growing downwards.
-Matrix4 pixelProjection(int32_t width, int32_t height)
-{
-    Matrix4 p;
-    p.at(0, 0) = 2.0f / float(width);
-    p.at(0, 3) = -1;
-    p.at(1, 1) = -2.0f / float(height);
-    p.at(1, 3) = 1;
-    p.at(2, 2) = -1;
-    return p;
-}
-
 } // namespace
 
 bool Lyngsprett::configure()
@@ -57,7 +45,6 @@ bool Lyngsprett::onInit()
         return false;
 
     device = new Device;
-    nonNvidiaGpu = glVendor().find("NVIDIA") == std::string::npos;
 
     if (!openShowResources(settings.width, settings.height))
         return false;

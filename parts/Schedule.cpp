@@ -1,5 +1,6 @@
 #include "parts/Schedule.h"
 
+#include "parts/Davov.h"
 #include "parts/Diruv.h"
 #include "parts/Intro.h"
 #include "pipeline/Overlay.h"
@@ -20,6 +21,7 @@ const std::vector<ScheduledPart>& showScenes()
     static const std::vector<ScheduledPart> scenes = {
         {"Intro", introRange, make<Intro>},
         {"Diruv", diruvRange, make<Diruv>},
+        {"Davov", davovRange, make<Davov>},
     };
     return scenes;
 }

@@ -3,6 +3,7 @@
 #include "assets/ResourceRegistry.h"
 #include "assets/Resources.h"
 #include "effects/Perlin.h"
+#include "platform/GLCapabilities.h"
 
 bool openShowResources(int32_t width, int32_t height)
 {
@@ -11,6 +12,7 @@ bool openShowResources(int32_t width, int32_t height)
     ProgramRegistry::instance();
     MeshRegistry::instance();
     Perlin::instance().init();
+    nonNvidiaGpu = glVendor().find("NVIDIA") == std::string::npos;
     return createRenderTargets(width, height) && createFramebuffers(width, height) && loadPrograms() &&
            loadTextures() && loadMeshes();
 }

@@ -1,7 +1,7 @@
 // The resources every scene shares, opened once by whatever runs the scenes (the show, the
 // capture, the scene harness): the four registries, the noise tables, and the render
-// targets, framebuffers, programs, textures and meshes of the "data" folder. Not the
-// device, the music or the Timeline.
+// targets, framebuffers, programs, textures and meshes of the "data" folder, and the
+// non-NVIDIA flag. Not the device, the music or the Timeline.
 #pragma once
 
 #include <cstdint>

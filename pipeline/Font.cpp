@@ -12,6 +12,17 @@
 #include <cstdio>
 #include <cstring>
 
+Matrix4 pixelProjection(int32_t width, int32_t height)
+{
+    Matrix4 p;
+    p.at(0, 0) = 2.0f / float(width);
+    p.at(0, 3) = -1;
+    p.at(1, 1) = -2.0f / float(height);
+    p.at(1, 3) = 1;
+    p.at(2, 2) = -1;
+    return p;
+}
+
 std::string formatLine(const char* format, va_list arguments)
 {
     char text[256];

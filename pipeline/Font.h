@@ -32,6 +32,10 @@ struct GlyphRecord {
     int32_t advance = 0; // whole pixels
 };
 
+// Pixels of a width x height target to clip space: (0, 0) at the top left, y growing
+// downwards. The projection both users print with.
+Matrix4 pixelProjection(int32_t width, int32_t height);
+
 // Formats into a 256-byte buffer: the text is cut to at most 255 characters.
 std::string formatLine(const char* format, va_list arguments);
 

@@ -1,9 +1,11 @@
-// Davov: ruins in the snow. davovA-1.rmsh: gargoyle heads (bins 0-3), face ruins (4-8),
-// spare (9), the two floor quads (5 x 5 around the origin), snow ground (12-14), walls
-// (15-25), white figures (26-29), turf banks (30-31). Parts sit around the origin of their
-// bins; the items place them. davov.lws: the heads and ruins, a spare, ground and walls,
-// tube paths, figures, banks, point lights, the camera. The numbers the scene picks are in
-// content/show/Davov.h.
+// Davov: ruins in the snow. davovA-1.rmsh: gargoyle heads on pedestals (bins 0-3, ten
+// units high, so the scene's echoes stack on them), face ruins (4-8), spare (9), the two
+// floor quads (5 x 5 around the origin), snow ground (12-14), walls (15-25), white figures
+// (26-29), turf banks (30-31). Parts sit around the origin of their bins; the items place
+// them. davov.lws: the heads and ruins, a spare, ground and walls that rise and sink,
+// five tube paths winding through the ruins, figures, banks, point lights, and a camera
+// that walks through the ruins and ends facing the rain. The numbers the scene picks are
+// in content/show/Davov.h.
 #include "content/scenes/Scenes.h"
 #include "content/scenes/Shapes.h"
 
@@ -15,6 +17,9 @@
 namespace {
 constexpr float pi = 3.14159265f;
 
+// The walls are gone by this beat (the scene switches them off there).
+constexpr float wallsGone = 500;
+
 // An item that rises out of the ground at `appear` and stays.
 LwsItem standing(int layer, Vec3 at, float heading, float appear)
 {
@@ -23,13 +28,9 @@ LwsItem standing(int layer, Vec3 at, float heading, float appear)
     it.channel(PosY).keys = {{at.y - 12.0f, appear, TCB}, {at.y, appear + 6.0f, TCB}};
     return it;
 }
-} // namespace
 
-bool buildDavov(const std::string& models, const std::string& scenes)
+void addMeshParts(MeshBuilder& mesh)
 {
-    using namespace davov;
-    Random rnd("davov");
-    MeshBuilder mesh;
     for (int b = 0; b < 4; ++b) { // heads on pedestals, 10 high so echoes stack
         mesh.beginBin();
         mesh.box(Placement::translate({0, 2.0f, 0}), {3.0f, 4.0f, 3.0f});
@@ -48,16 +49,16 @@ bool buildDavov(const std::string& models, const std::string& scenes)
     mesh.beginBin(); // rimmedQuadBin: a raised rim
     mesh.grid(Placement{}, 4.8f, 4.8f, 4, 4, [](float x, float z) { return 0.15f * (std::fabs(x) > 1.8f || std::fabs(z) > 1.8f ? 1.0f : 0.0f); },
               {4.8f, 4.8f}, {0.5f, 0.5f});
-    for (int b = 12; b < 15; ++b) { // snow ground patches
+    for (int b = 12; b < 15; ++b) { // snow ground: three long strips side by side, gently rolling
         mesh.beginBin();
-        mesh.grid(Placement{}, 60.0f, 60.0f, 30, 30, [b](float x, float z) { return 0.12f * std::sin(x * 0.2f + float(b)) * std::sin(z * 0.17f); },
-                  {8.0f, 8.0f});
+        mesh.grid(Placement{}, 70.0f, 130.0f, 35, 65,
+                  [b](float x, float z) { return 0.12f * std::sin(x * 0.2f + float(b)) * std::sin(z * 0.17f); }, {8.0f, 8.0f});
     }
     for (int b = 15; b < 26; ++b) { // walls
         mesh.beginBin();
         mesh.box(Placement::translate({0, 3.0f, 0}), {8.0f, 6.0f, 1.0f}, {2.0f, 1.5f});
     }
-    for (int b = 26; b < 30; ++b) { // white figures
+    for (int b = 26; b < 30; ++b) { // white figures: robed, hooded
         mesh.beginBin();
         mesh.lathe(Placement{}, {{0.0f, 0.0f}, {0.6f, 0.0f}, {0.5f, 1.2f}, {0.35f, 2.2f}, {0.3f, 2.4f}, {0.28f, 2.6f}, {0.0f, 2.9f}}, 12);
     }
@@ -68,54 +69,96 @@ bool buildDavov(const std::string& models, const std::string& scenes)
             return r < 1.0f ? 2.2f * (1.0f - r * r) : 0.0f;
         }, {5.0f, 5.0f});
     }
+}
+
+// Tube path k: from one side of the ruins to the other over 36 beats, rising and falling
+// and swinging back and forth in depth, well above the snow so its stream has room to fall.
+LwsItem tubePath(int k)
+{
+    const float start = 406.0f + 12.0f * float(k);
+    const float side = k % 2 ? 1.0f : -1.0f;
+    std::vector<PathKey> keys;
+    for (int i = 0; i <= 12; ++i) {
+        const float t = float(i) / 12.0f;
+        const float wave = 2.0f * pi * t;
+        keys.push_back({start + 36.0f * t,
+                        {side * (-26.0f + 52.0f * t), 6.0f + 1.2f * float(k) + 3.0f * std::sin(wave * 1.5f + float(k)),
+                         -14.0f + 6.0f * float(k) + 7.0f * std::sin(wave + 1.3f * float(k))}});
+    }
+    LwsItem path = nullItem("Tube" + std::to_string(k));
+    keyPath(path, keys);
+    return path;
+}
+
+} // namespace
+
+bool buildDavov(const std::string& models, const std::string& scenes)
+{
+    using namespace davov;
+    Random rnd("davov");
+    MeshBuilder mesh;
+    addMeshParts(mesh);
 
     LwsScene scene;
-    const int headLayer[4] = {1, 2, 3, 4};
+    // The heads stand in a row behind the floor, two each side of the centre.
+    const float headX[4] = {-21.0f, -9.0f, 9.0f, 21.0f};
     for (int i = 0; i < gargoyleItems1.count() + gargoyleItems2.count(); ++i)
-        scene.add(standing(headLayer[i], {-18.0f + 12.0f * float(i), 0.0f, -14.0f}, 0.0f, 402.0f + 4.0f * float(i)));
-    for (int i = 0; i < faceRuinItems1.count() + faceRuinItems2.count(); ++i)
-        scene.add(standing(5 + i, {-20.0f + 10.0f * float(i), 0.0f, -22.0f}, rnd.signedUnit() * 0.3f, 420.0f + 3.0f * float(i)));
+        scene.add(standing(1 + i, {headX[i], 0.0f, -30.0f}, (i < 2 ? 0.25f : -0.25f), 401.0f + 4.0f * float(i)));
+    // The broken faces lean in a ragged arc in front of the heads.
+    for (int i = 0; i < faceRuinItems1.count() + faceRuinItems2.count(); ++i) {
+        const float x = -24.0f + 12.0f * float(i);
+        scene.add(standing(5 + i, {x, 0.0f, -24.0f + 2.5f * std::fabs(float(i) - 2.0f)}, -x * 0.02f + rnd.signedUnit() * 0.2f,
+                           416.0f + 3.0f * float(i)));
+    }
     scene.add(nullItem("Spare9"));
     for (int i = 0; i < snowGroundItems.count(); ++i) {
         LwsItem g = objectLayer(meshFile, 13 + i);
-        g.still({-60.0f + 60.0f * float(i), -0.2f, -10.0f});
+        g.still({-70.0f + 70.0f * float(i), -0.2f, 0.0f});
         scene.add(g);
     }
-    for (int i = 0; i < wallItems.count(); ++i) { // rise and stand until 500
+    // The walls ring the floor; each rises in turn and sinks again before the rain.
+    for (int i = 0; i < wallItems.count(); ++i) {
         const float a = float(i) / 10.0f * pi;
-        LwsItem w = standing(16 + i, {std::cos(a) * 30.0f, 0.0f, -std::sin(a) * 30.0f - 5.0f}, a + pi * 0.5f, 404.0f + 5.0f * float(i));
+        const Vec3 at{std::cos(a) * 33.0f, 0.0f, -std::sin(a) * 22.0f - 6.0f};
+        LwsItem w = standing(16 + i, at, a + pi * 0.5f, 404.0f + 5.0f * float(i));
+        const float sink = 488.0f + float(i);
+        w.channel(PosY).key(sink, at.y, TCB).key(sink + 8.0f, at.y - 7.0f, TCB);
+        if (sink + 8.0f > wallsGone)
+            w.channel(PosY).keys.back().beat = wallsGone;
         scene.add(w);
     }
-    for (int k = 0; k < tubeItems.count(); ++k) { // pouring from above
-        std::vector<PathKey> keys;
-        const float start = 410.0f + 12.0f * float(k);
-        for (int i = 0; i <= 8; ++i) {
-            const float t = float(i) / 8.0f;
-            keys.push_back({start + 40.0f * t, {-16.0f + 8.0f * float(k) + 4.0f * std::sin(t * 6.0f), 22.0f - 16.0f * t, -8.0f + 6.0f * std::cos(t * 5.0f + float(k))}});
-        }
-        LwsItem p = nullItem("Pour" + std::to_string(k));
-        keyPath(p, keys);
-        scene.add(p);
-    }
-    for (int i = 0; i < figureItems.count(); ++i) { // slowly turning
+    for (int k = 0; k < tubeItems.count(); ++k)
+        scene.add(tubePath(k));
+    // The figures stand among the ruins, slowly turning.
+    const Vec3 figureAt[4] = {{-12.0f, 0.0f, 6.0f}, {-4.0f, 0.0f, -8.0f}, {7.0f, 0.0f, 2.0f}, {14.0f, 0.0f, -12.0f}};
+    for (int i = 0; i < figureItems.count(); ++i) {
         LwsItem f = objectLayer(meshFile, 27 + i);
-        const Vec3 at{-9.0f + 6.0f * float(i), 0.0f, 4.0f};
-        f.still(at, {0, 0, 0}, {1.5f, 1.5f, 1.5f});
-        f.channel(Heading).keys = {{0.0f, davovRange.start, Linear}, {pi * 2.0f, davovRange.end, Linear}};
+        f.still(figureAt[i], {0, 0, 0}, {1.6f, 1.6f, 1.6f});
+        const float turn = i % 2 ? -1.0f : 1.0f;
+        f.channel(Heading).keys = {{0.0f, davovRange.start, Linear}, {turn * pi * 2.0f, davovRange.end, Linear}};
         scene.add(f);
     }
     for (int i = 0; i < bankItems.count(); ++i)
-        scene.add(objectLayer(meshFile, 31 + i).still({(i ? 12.0f : -12.0f), 0.0f, 10.0f}, {i ? 0.3f : -0.3f, 0, 0}));
+        scene.add(objectLayer(meshFile, 31 + i).still({(i ? 20.0f : -20.0f), 0.0f, 12.0f}, {i ? 0.4f : -0.4f, 0, 0}));
+    // Warm and cold lamps hanging over the ruins.
     for (int i = 0; i < lightItems.count(); ++i) {
-        const Vec3 colour = i % 2 ? Vec3{0.6f, 0.75f, 1.0f} : Vec3{1.0f, 0.75f, 0.5f};
-        scene.add(light("Ember" + std::to_string(i), colour, 1.2f, 22.0f).still({-16.0f + 8.0f * float(i), 5.0f, -6.0f + 3.0f * float(i % 2)}));
+        const Vec3 colour = i % 2 ? Vec3{0.6f, 0.75f, 1.0f} : Vec3{1.0f, 0.78f, 0.55f};
+        scene.add(light("Lamp" + std::to_string(i), colour, 1.4f, 34.0f)
+                      .still({-22.0f + 11.0f * float(i), 9.0f, -14.0f + 8.0f * float(i % 2)}));
     }
+    // The camera: wide over the ruins, down among them, above the flipping floor, then up
+    // into the falling rain and level with it for the credits.
     LwsItem c = camera();
-    keyCamera(c, {{davovRange.start, {0, 6.0f, 40.0f}, {0, 4.0f, -10.0f}},
-                  {440.0f, {-14.0f, 9.0f, 32.0f}, {0, 5.0f, -10.0f}},
-                  {480.0f, {10.0f, 12.0f, 34.0f}, {0, 6.0f, -8.0f}},
-                  {505.0f, {0, 14.0f, 44.0f}, {0, 10.0f, 0}},
-                  {davovRange.end, {0, 16.0f, 50.0f}, {0, 12.0f, 0}}});
+    keyCamera(c, {{davovRange.start, {0.0f, 9.0f, 46.0f}, {0.0f, 5.0f, -10.0f}},
+                  {420.0f, {-24.0f, 6.0f, 28.0f}, {0.0f, 4.0f, -14.0f}},
+                  {440.0f, {-8.0f, 3.5f, 14.0f}, {10.0f, 6.0f, -24.0f}},
+                  {460.0f, {20.0f, 7.0f, 18.0f}, {-6.0f, 5.0f, -14.0f}},
+                  {480.0f, {6.0f, 16.0f, 32.0f}, {0.0f, 1.0f, -2.0f}},
+                  {496.0f, {0.0f, 11.0f, 24.0f}, {0.0f, 9.0f, 0.0f}},
+                  {505.0f, {0.0f, 5.0f, 16.0f}, {0.0f, 26.0f, 0.0f}},
+                  {514.0f, {0.0f, 6.5f, 12.0f}, {0.0f, 12.0f, 0.0f}},
+                  {522.0f, {0.0f, 6.5f, 11.0f}, {0.0f, 6.5f, 0.0f}},
+                  {davovRange.end, {0.0f, 7.0f, 13.0f}, {0.0f, 6.5f, 0.0f}}});
     scene.add(c); // cameraItem
     return mesh.write(models + "/" + meshFile) && scene.write(scenes + "/" + sceneFile);
 }

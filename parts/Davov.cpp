@@ -1,0 +1,409 @@
+#include "parts/Davov.h"
+
+#include "anim/Controllers.h"
+#include "assets/ResourceRegistry.h"
+#include "content/show/Davov.h"
+#include "parts/DavovEffects.h"
+#include "parts/ForwardParticles.h"
+#include "parts/SceneBuild.h"
+#include "platform/GLCapabilities.h"
+#include "render/GL.h"
+#include "scene/Group.h"
+#include "scene/Model.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+const char* const davovCreditTexts[12] = {"Tindesol", "af 1923",         "presented",  "Lyngsprett",
+                                          "At",       "Vinterleir",      "2010",       " ",
+                                          "gaa heim", "med meg til dom", "tilgiv min", "broede"};
+
+namespace {
+
+using namespace davov;
+
+constexpr float pi = 3.14159265f;
+
+const char* const fontFile = "data/fonts/Old_Script.ttf";
+constexpr int32_t fontSize = 32;
+constexpr float firstCreditBeat = 505;
+constexpr float creditSpacing = 4; // beats between lines
+const float creditColour[4] = {0.6f, 0.8f, 1, 1};
+
+// The rain falls from this beat on.
+constexpr float rainBeat = 500;
+// The walls are gone from this beat on.
+constexpr float wallsEnd = 500;
+constexpr int32_t rainDrops = 8192;
+constexpr int32_t busiestStream = 4096;
+constexpr int32_t stream = 1536;
+
+constexpr float tubeThickness = 0.5f;
+constexpr float spiralThickness = 0.125f;
+
+// A series of floor quads: quad k starts flipping at base + k / 2, then the next one is a
+// step along the series' rule, until the rule says the floor's edge is reached.
+struct QuadSeries {
+    float baseBeat;
+    int32_t bin;
+    float x, z; // the first quad
+    void (*step)(int32_t k, float& x, float& z);
+    bool (*ended)(float x, float z);
+    bool mirrored; // a twin at (-x, z) for each quad
+};
+
+void stepRightAndBack(int32_t k, float& x, float& z) { k % 2 ? z -= 5 : x += 5; }
+bool pastRightOrBack(float x, float z) { return x >= 25 || z <= -25; }
+void stepLeftAndForward(int32_t k, float& x, float& z) { k % 2 ? z += 5 : x -= 5; }
+bool pastLeftOrForward(float x, float z) { return x <= -25 || z >= 25; }
+void stepLeftWithKinks(int32_t k, float& x, float& z)
+{
+    if (k % 8 == 1)
+        z += 5;
+    else if (k % 8 == 4)
+        z -= 5;
+    else
+        x -= 5;
+}
+bool pastLeft(float x, float) { return x <= -25; }
+
+const QuadSeries quadSeries[] = {
+    {404, squareQuadBin, -20, 20, stepRightAndBack, pastRightOrBack, true},
+    {440, rimmedQuadBin, -20, 20, stepRightAndBack, pastRightOrBack, true},
+    {480, rimmedQuadBin, -20, 20, stepRightAndBack, pastRightOrBack, true},
+    {492, squareQuadBin, 20, -20, stepLeftAndForward, pastLeftOrForward, true},
+    {472, rimmedQuadBin, 20, -25, stepLeftWithKinks, pastLeft, false},
+};
+
+constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale;
+
+Vec3 positionAt0(const SceneItem& item)
+{
+    return ChannelTriple(item.channels, Channel::PositionX).at(0);
+}
+
+Ref<Node> chainAfter(Ref<Node>& chainEnd, const Ref<Node>& next)
+{
+    chainEnd->setNextSibling(next);
+    chainEnd = next;
+    return next;
+}
+
+class DavovBuilder {
+public:
+    explicit DavovBuilder(SceneBuild& build) : build(build), mesh(build.mesh(meshFile)) {}
+
+    // The ruins, heads, banks, ground, walls and the tubes, lit with bumps and parallax.
+    Ref<Node> ruins(const Ref<Program>& para, const Ref<Program>& depth)
+    {
+        Ref<ProgramNode> top(new ProgramNode(para, depth));
+        Ref<Model> model(new Model(mesh));
+        appendChild(top, model);
+        appendChild(model, surface(para, "gargoyles-01", "gargoyles-01.jpg", gargoyleItems1, &DavovBuilder::echoed));
+        appendChild(model, surface(para, "gargoyles-02", "gargoyles-02.jpg", gargoyleItems2, &DavovBuilder::echoed));
+        appendChild(model, surface(para, "face_ruins", "face_ruins.png", faceRuinItems1, &DavovBuilder::piece));
+        appendChild(model, surface(para, "face_ruins_2", "face_ruins_2.png", faceRuinItems2, &DavovBuilder::piece));
+        appendChild(model, surface(para, "banken", "banken.jpg", bankItems, &DavovBuilder::piece));
+        appendChild(model, surface(para, "snowground", "snowground.jpg", snowGroundItems, &DavovBuilder::piece));
+        appendChild(model, surface(para, "wall", "wall.jpg", wallItems, &DavovBuilder::wall));
+
+        Ref<SamplerSetNode> tubes = build.samplerNode(para, {{"diffuse", "white.png"}, {"specular", "sand-spec.jpg"},
+                                                             {"bumpmap", "sand-dot3.jpg"}, {"heightmap", "white.png"}});
+        appendChild(model, tubes);
+        for (int item : tubeItems) {
+            const ChannelArray& channels = build.item(item).channels;
+            Ref<Node> tube(new DavovWormModel(channels, tubeThickness));
+            Ref<Node> spiral(new DavovSpiralModel(channels, spiralThickness));
+            for (const Ref<Node>& node : {tube, spiral}) {
+                node->passMask = -1;
+                appendChild(tubes, node);
+            }
+        }
+        return top;
+    }
+
+    // The white figures and the floor quads, plain and two-sided.
+    Ref<Node> figuresAndFloor(const Ref<Program>& plain)
+    {
+        Ref<ProgramNode> top(new ProgramNode(plain, Ref<Program>()));
+        Ref<Model> model(new Model(mesh));
+        appendChild(top, model);
+        RasterizerState twoSided;
+        twoSided.cull = false;
+        Ref<Node> raster(new RasterizerStateNode(twoSided));
+        appendChild(model, raster);
+        Ref<SamplerSetNode> white = build.samplerNode(plain, {{"diffuse", "white.png"}, {"specular", "black.png"}});
+        appendChild(raster, white);
+        for (int item : figureItems) {
+            Ref<Node> figure = piece(item);
+            figure->passMask = item == shadowlessFigureItem ? 0 : -1;
+            appendChild(white, figure);
+        }
+        for (const QuadSeries& series : quadSeries)
+            addQuads(white, series);
+        return top;
+    }
+
+private:
+    using ItemNode = Ref<Node> (DavovBuilder::*)(int item);
+
+    // Diffuse `diffuse`, and "<name>-spec.jpg", "-dot3.jpg", "-height.jpg", over a node
+    // per item.
+    Ref<Node> surface(const Ref<Program>& para, const std::string& name, const std::string& diffuse, IndexRange items,
+                      ItemNode makeNode)
+    {
+        const std::string spec = name + "-spec.jpg", dot3 = name + "-dot3.jpg", height = name + "-height.jpg";
+        Ref<SamplerSetNode> samplers = build.samplerNode(para, {{"diffuse", diffuse.c_str()}, {"specular", spec.c_str()},
+                                                                {"bumpmap", dot3.c_str()}, {"heightmap", height.c_str()}});
+        for (int item : items)
+            appendChild(samplers, (this->*makeNode)(item));
+        return samplers;
+    }
+
+    // The item's layer, moved, turned and scaled by its channels.
+    Ref<Node> piece(int item)
+    {
+        Ref<Node> node(new SubModel(build.layerBin(mesh, item)));
+        node->transform.flags = placed;
+        node->passMask = -1;
+        node->addController(Ref<Controller>(new PositionRotationScaleController(build.item(item).channels)));
+        return node;
+    }
+
+    // A head with two smaller echoes stacked on it, each turned half round.
+    Ref<Node> echoed(int item)
+    {
+        Ref<Node> head = piece(item);
+        Ref<Node> below = head;
+        for (int echo = 0; echo < 2; ++echo) {
+            Ref<Node> copy(new SubModel(build.layerBin(mesh, item)));
+            copy->transform.flags = placed;
+            copy->transform.position = {0, 10, 0};
+            copy->transform.rotation = {pi, 0, 0};
+            copy->transform.scale = {0.9f, 0.9f, 0.9f};
+            copy->passMask = -1;
+            appendChild(below, copy);
+            below = copy;
+        }
+        return head;
+    }
+
+    // A wall, there from its first key until the walls go.
+    Ref<Node> wall(int item)
+    {
+        Ref<Node> node = piece(item);
+        const Ref<Envelope>& x = build.item(item).channels[Channel::PositionX];
+        const float from = x && x->keyCount() > 0 ? x->firstKey()->time : 0;
+        node->addController(Ref<Controller>(new StartStopController(from, wallsEnd)));
+        return node;
+    }
+
+    void addQuads(const Ref<Node>& parent, const QuadSeries& series)
+    {
+        const MeshBin quad = build.bin(mesh, series.bin);
+        float x = series.x, z = series.z;
+        for (int32_t k = 0; !series.ended(x, z); ++k) {
+            const float start = series.baseBeat + 0.5f * float(k);
+            appendChild(parent, floorQuad(quad, {x, 0.2f, z}, start));
+            if (series.mirrored)
+                appendChild(parent, floorQuad(quad, {-x, 0.2f, z}, start));
+            series.step(k, x, z);
+        }
+    }
+
+    static Ref<Node> floorQuad(const MeshBin& quad, const Vec3& at, float start)
+    {
+        Ref<Node> node(new SubModel(quad));
+        node->transform.flags = placed;
+        node->transform.position = at;
+        node->passMask = -1;
+        node->addController(Ref<Controller>(new DavovQuadsController(start)));
+        return node;
+    }
+
+    SceneBuild& build;
+    const Ref<Mesh> mesh;
+};
+
+Ref<ParticleSystem> particleSystem(std::unique_ptr<Emitter> emitter, int32_t count)
+{
+    Ref<ParticleSystem> system(new ParticleSystem);
+    system->setEmitter(std::move(emitter));
+    system->init(count);
+    return system;
+}
+
+} // namespace
+
+std::vector<CreditLine> davovCreditLines(const Font& font, int32_t width)
+{
+    std::vector<CreditLine> lines;
+    for (int k = 0; k < 12; ++k) {
+        CreditLine line;
+        line.text = davovCreditTexts[k];
+        int32_t advance = 0;
+        for (unsigned char c : line.text)
+            if (c < 128 && c < font.glyphs.size())
+                advance += font.glyphs[c].advance;
+        line.x = float(width / 2 - advance / 2);
+        line.startBeat = firstCreditBeat + creditSpacing * float(k);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Davov::Davov()
+{
+    particles = true;
+    ssao = true;
+    glow = true;
+    selectComposite();
+}
+
+Ref<Scene> Davov::buildScene()
+{
+    SceneBuild build("Davov");
+    font = new Font;
+    if (!font->load(fontFile, fontSize)) {
+        build.fail("cannot load the font %s", fontFile);
+        return Ref<Scene>();
+    }
+    textTarget = build.framebuffer("TempBuffer");
+    if (const Ref<Framebuffer> window = build.framebuffer("GBuffer")) {
+        windowWidth = window->width;
+        windowHeight = window->height;
+    }
+    if (textTarget)
+        creditLines = davovCreditLines(*font, textTarget->width);
+    if (!build.loadScene(sceneFile, itemCount))
+        return Ref<Scene>();
+    const Ref<Program> para = build.program("deferred_geometry_dot3_para");
+    const Ref<Program> plain = build.program("deferred_geometry");
+    const Ref<Program> depth = build.program("depth_geometry");
+    DavovBuilder builder(build);
+
+    Ref<Group> root(new Group);
+    root->passMask = -1;
+
+    Ref<Camera> eye(new Camera);
+    eye->fov = 45;
+    eye->near = 1;
+    eye->far = 256;
+    eye->transform.flags = TransformFlag::Translation | TransformFlag::Rotation;
+    eye->addController(Ref<Controller>(new CameraController(build.item(cameraItem).channels)));
+    eye->addController(Ref<Controller>(new DavovFOVController));
+    root->setNextSibling(eye);
+
+    Ref<Node> chainEnd = eye;
+    const float ambient = 0.05f;
+    chainAfter(chainEnd, Ref<Node>(new AmbientLight({1, 1, 1}, ambient)))
+        ->addController(Ref<Controller>(new DavovLightController(ambient)));
+    if (!nonNvidiaGpu) {
+        Ref<DirectionalLight> sun(new DirectionalLight({1, 1, 1}, -1, 74));
+        sun->transform.flags = TransformFlag::Rotation;
+        sun->transform.position = {0, -60, 0};
+        sun->transform.rotation = {0, -1.5707964f, 0};
+        chainAfter(chainEnd, sun);
+        const Ref<Program> applyShadow = build.program("apply_shadow");
+        addShadowLight(sun, build.framebuffer("shadowBuffer1"), applyShadow,
+                       build.samplers(applyShadow, {{"normal_depth", "normal_depth"}, {"shadow_buffer_1", "shadow"}}), 90);
+    }
+    for (int item : lightItems) {
+        const SceneItem& lamp = build.item(item);
+        Ref<PointLight> light(new PointLight(lamp.lightColor, lamp.lightIntensity, lamp.lightRange * 0.8999999761581421f));
+        light->transform.flags = TransformFlag::Translation;
+        light->transform.position = positionAt0(lamp);
+        light->addController(Ref<Controller>(new DavovLightController(lamp.lightIntensity)));
+        chainAfter(chainEnd, light);
+    }
+
+    appendChild(root, builder.ruins(para, depth));
+    appendChild(root, builder.figuresAndFloor(plain));
+    Ref<ProgramNode> sky = build.sky("skog_cubemap.dds");
+    sky->transform.flags = TransformFlag::Translation;
+    sky->transform.position = {0, 5, 0};
+    appendChild(root, sky);
+
+    particleProgram = build.program("forward_particle");
+    rainProgram = build.program("rain_particle");
+    particleSamplers = build.samplers(particleProgram, {{"normal_depth", "normal_depth"},
+                                                        {"particle", "pointlight.png"},
+                                                        {"lut", "smoke_gradient.png"}});
+    rainSamplers = build.samplers(rainProgram, {{"normal_depth", "normal_depth"},
+                                                {"particle", "pointlight.png"},
+                                                {"backdrop", "temp_buffer"}});
+    rain = particleSystem(std::make_unique<DavovRainEmitter>(), rainDrops);
+    for (int item : tubeItems)
+        spiralParticles[item - tubeItems.first] =
+            particleSystem(std::make_unique<DavovEmitter>(build.item(item).channels),
+                           item == busiestTubeItem ? busiestStream : stream);
+    if (build.failed())
+        return Ref<Scene>();
+
+    Ref<Scene> built(new Scene);
+    built->root = root;
+    return built;
+}
+
+void Davov::update(float beat)
+{
+    DeferredScene::update(beat);
+    for (const Ref<ParticleSystem>& system : spiralParticles) {
+        if (!system)
+            continue;
+        auto& emitter = static_cast<DavovEmitter&>(*system->emitter);
+        emitter.currentBeat = beat;
+        system->enabled = beat > emitter.startBeat ? 1 : 0;
+        system->preUpdate(beat);
+    }
+    if (rain && beat >= rainBeat)
+        rain->preUpdate(beat);
+}
+
+void Davov::render(RenderContext& context, float beat)
+{
+    glowEngine->color[0] = glowEngine->color[1] = glowEngine->color[2] = 0.25f;
+    glowEngine->color[3] = 2.0f;
+    ssaoEngine->aoRadiusX = ssaoEngine->aoRadiusY = 12;
+    drawCredits(context, beat);
+    DeferredScene::render(context, beat);
+}
+
+void Davov::drawCredits(RenderContext& context, float beat)
+{
+    if (!textTarget || !font)
+        return;
+    context->bindFramebuffer(textTarget);
+    const float clear[4] = {0, 0, 0, 0};
+    gl.ClearBufferfv(GL_COLOR, 0, clear);
+    context->setMatrix(MatrixSlot::Projection, pixelProjection(textTarget->width, textTarget->height));
+    context->setMatrix(MatrixSlot::ModelView, Matrix4::identity());
+    context->applyBlendState(BlendState{});
+    DepthStencilState noDepth;
+    noDepth.depthTest = false;
+    noDepth.depthWrite = false;
+    context->applyDepthStencilState(noDepth);
+    font->begin(context, creditColour);
+    for (const CreditLine& line : creditLines)
+        if (line.shownAt(beat, float(textTarget->height)))
+            font->printLine(line.x, line.yAt(beat), line.text.c_str());
+    font->end();
+    noDepth.depthWrite = true;
+    context->applyDepthStencilState(noDepth);
+    context->bindWindowFramebuffer(windowWidth, windowHeight);
+}
+
+void Davov::afterParticles(RenderContext& context, const Matrix4& view, float beat)
+{
+    {
+        ForwardParticles streams(context, *this, view, beat, particleProgram);
+        streams.draw(ParticleBlend::Add, particleSamplers,
+                     {spiralParticles[0].get(), spiralParticles[1].get(), spiralParticles[2].get(),
+                      spiralParticles[3].get(), spiralParticles[4].get()});
+    }
+    if (beat >= rainBeat) {
+        ForwardParticles drops(context, *this, view, beat, rainProgram);
+        drops.draw(ParticleBlend::Add, rainSamplers, {rain.get()});
+    }
+}

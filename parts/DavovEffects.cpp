@@ -1,0 +1,236 @@
+#include "parts/DavovEffects.h"
+
+#include "anim/SceneItem.h"
+#include "effects/Random.h"
+#include "effects/VectorMath.h"
+#include "scene/Camera.h"
+#include "scene/Light.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr float twoPi = 6.2831855f;
+constexpr float pi = 3.14159265f;
+
+float clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
+
+float valueAt(const Ref<Envelope>& envelope, float t) { return envelope ? envelope->evaluate(t) : 0.0f; }
+
+// The pulse's period starts on the scene's first beat; after beat 496 it stops.
+constexpr float pulseOrigin = 400;
+constexpr float pulsePeriod = 4;
+constexpr float pulseEnd = 496;
+constexpr float restingFieldOfView = 45;
+
+// The lights' fade.
+constexpr float fadeStart = 528;
+constexpr float fadeBeats = 24;
+
+// What the emitters reset every step: new particles live 64 beats at size 0.35, which
+// they lose over 68 beats.
+constexpr float streamDuration = 64;
+constexpr float streamSize = 0.35f;
+constexpr float shrinkPerBeat = 0.005147058982402086f;
+constexpr int32_t streamReemitsPerStep = 6;
+constexpr int32_t rainReemitsPerStep = 9;
+
+// The starting population is made with negative sizes, so nothing shows until the
+// streams have replaced it step by step.
+void startWithHiddenPopulation(Emitter& emitter)
+{
+    emitter.respawn = true;
+    emitter.durationBase = 0;
+    emitter.durationSpread = 0;
+    emitter.massBase = 1;
+    emitter.massSpread = 0;
+    emitter.lifeBase = 1;
+    emitter.lifeSpread = 0;
+    emitter.sizeBase = -0.5f;
+    emitter.sizeSpread = 0.05f;
+}
+
+void setStreamBase(Emitter& emitter)
+{
+    emitter.durationBase = streamDuration;
+    emitter.sizeBase = streamSize;
+}
+
+Ref<Envelope> pulseEnvelope()
+{
+    struct Key {
+        float time, value;
+        int32_t shape;
+    };
+    Ref<Envelope> envelope(new Envelope);
+    for (const Key& k : {Key{0, 1, SpanShape::Linear}, Key{0.5f, 0, SpanShape::Linear}, Key{1.5f, 1, SpanShape::Stepped},
+                         Key{2, 0, SpanShape::Linear}, Key{4, 0, SpanShape::Linear}}) {
+        auto key = std::make_unique<EnvelopeKey>();
+        key->time = k.time;
+        key->value = k.value;
+        key->shape = k.shape;
+        envelope->addKey(std::move(key));
+    }
+    envelope->preBehavior = envelope->postBehavior = EnvelopeBehavior::Constant;
+    return envelope;
+}
+
+} // namespace
+
+float smoothRamp(float x)
+{
+    return x * x * (3 - 2 * x);
+}
+
+float davovTubeSwell(float t)
+{
+    return std::fabs(8.0f * pathNoise(t)) + 1.0f;
+}
+
+float davovSpiralRadius(float t)
+{
+    return davovTubeSwell(t) * 0.75f;
+}
+
+Vec3 davovSpiralPoint(const Vec3& onPath, float t)
+{
+    const float c = std::cos(twoPi * t), s = std::sin(twoPi * t);
+    const float r = davovSpiralRadius(t);
+    return {onPath.x + (c + s) * r, onPath.y, onPath.z + (c - s) * r};
+}
+
+Vec3 DavovWormModel::EnvelopeFunctor::evaluate(float time, float& thickness)
+{
+    thickness = davovTubeSwell(time);
+    return point(time);
+}
+
+DavovWormModel::DavovWormModel(const ChannelArray& channels, float thickness)
+    : PathTube(channels, std::make_unique<EnvelopeFunctor>(channels), WormSettings{24, 9, 1, 1, thickness})
+{
+}
+
+Vec3 DavovSpiralModel::EnvelopeFunctor::evaluate(float time, float& thickness)
+{
+    thickness = 1;
+    return davovSpiralPoint(point(time), time);
+}
+
+DavovSpiralModel::DavovSpiralModel(const ChannelArray& channels, float thickness)
+    : PathTube(channels, std::make_unique<EnvelopeFunctor>(channels), WormSettings{12, 36, 1, 1, thickness})
+{
+}
+
+DavovFOVController::DavovFOVController() : pulse(pulseEnvelope()) {}
+
+float DavovFOVController::fieldOfView(float beat) const
+{
+    if (beat > pulseEnd)
+        return restingFieldOfView;
+    const float a = beat - pulseOrigin;
+    const float phase = a - std::floor(a / pulsePeriod) * pulsePeriod;
+    return restingFieldOfView - pulse->evaluate(phase);
+}
+
+void DavovFOVController::apply(Node& target, float beat)
+{
+    if (auto* eye = dynamic_cast<Camera*>(&target))
+        eye->fov = fieldOfView(beat);
+}
+
+void DavovQuadsController::apply(Node& target, float beat)
+{
+    target.enabled = (start < beat && beat < end) ? 1 : 0;
+    const float a = (beat - start) * rate;
+    const float grown = smoothRamp(clamp01(a / 0.25f));
+    const float shrunk = smoothRamp(clamp01((a - 0.75f) * 4));
+    const float size = grown - shrunk;
+    target.transform.scale = {size, 1, size};
+    target.transform.rotation = {(grown + shrunk) * pi, 0, 0};
+}
+
+float DavovLightController::intensity(float beat) const
+{
+    if (beat <= fadeStart)
+        return base;
+    return base * (1 - smoothRamp(clamp01((beat - fadeStart) / fadeBeats)));
+}
+
+void DavovLightController::apply(Node& target, float beat)
+{
+    if (auto* light = dynamic_cast<Light*>(&target))
+        light->intensity = intensity(beat);
+}
+
+DavovEmitter::DavovEmitter(const ChannelArray& channels)
+    : x(channels[Channel::PositionX]), y(channels[Channel::PositionY]), z(channels[Channel::PositionZ])
+{
+    startWithHiddenPopulation(*this);
+    if (x && x->keyCount() > 0) {
+        startBeat = x->firstKey()->time;
+        endBeat = x->lastKey()->time;
+    }
+}
+
+Particle& DavovEmitter::emit(Particle& particle)
+{
+    const float r1 = randomSigned(randomState);
+    const float angle = r1 * 0.2f + currentBeat * twoPi;
+    const float c = std::cos(angle), s = std::sin(angle);
+    initParticle(particle);
+    const float b = currentBeat;
+    const float r = davovSpiralRadius(b);
+    particle.position = {valueAt(x, b) + r * (c + s), valueAt(y, b), valueAt(z, b) + r * (c - s)};
+    const float r2 = randomSigned(randomState);
+    particle.velocity = normalized(Vec3{(c + s) * r2, -r2, (c - s) * r2}) * 0.5f;
+    return particle;
+}
+
+void DavovEmitter::update(ParticleArray& particles, float dt)
+{
+    setStreamBase(*this);
+    reemitted = 0;
+    for (Particle& p : particles) {
+        p.position += p.velocity * dt;
+        p.life -= p.lifeDecay * dt;
+        p.force = Vec3{};
+        p.size -= dt * shrinkPerBeat;
+        const bool dead = p.position.y < 0 || p.life <= 0 || p.size <= 0;
+        if (dead && endBeat > currentBeat && reemitted < streamReemitsPerStep) {
+            emit(p);
+            ++reemitted;
+        }
+    }
+}
+
+DavovRainEmitter::DavovRainEmitter()
+{
+    startWithHiddenPopulation(*this);
+}
+
+Particle& DavovRainEmitter::emit(Particle& particle)
+{
+    initParticle(particle);
+    const float across = randomSigned(randomState);
+    particle.position = {across * 8, 40, 0};
+    const float speed = randomSigned(randomState);
+    particle.velocity = {0, speed * 0.5f - 3, 0};
+    return particle;
+}
+
+void DavovRainEmitter::update(ParticleArray& particles, float dt)
+{
+    setStreamBase(*this);
+    reemitted = 0;
+    for (Particle& p : particles) {
+        p.position += p.velocity * dt;
+        p.force = Vec3{};
+        p.life = 1;
+        if ((p.position.y < 0 || p.size < 0) && reemitted < rainReemitsPerStep) {
+            emit(p);
+            ++reemitted;
+        }
+    }
+}
