@@ -5,6 +5,8 @@
 #include "parts/Intro.h"
 #include "pipeline/Overlay.h"
 
+#include <strings.h>
+
 namespace {
 
 template <class T>
@@ -40,6 +42,14 @@ const ScheduledPart* sceneAt(float beat)
 {
     for (const ScheduledPart& scene : showScenes())
         if (scene.beats.contains(beat))
+            return &scene;
+    return nullptr;
+}
+
+const ScheduledPart* sceneNamed(const char* name)
+{
+    for (const ScheduledPart& scene : showScenes())
+        if (strcasecmp(scene.name, name) == 0)
             return &scene;
     return nullptr;
 }

@@ -22,3 +22,5 @@ const std::vector<ScheduledPart>& showScenes();
 const std::vector<ScheduledPart>& showSchedule();
 // The scene playing at a beat, or null where none does.
 const ScheduledPart* sceneAt(float beat);
+// The scene of that name, in any letter case ("davov", "Davov"), or null.
+const ScheduledPart* sceneNamed(const char* name);

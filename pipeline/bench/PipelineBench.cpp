@@ -2,63 +2,21 @@
 // point light, an ambient light and a shadow-casting sun) at 640 x 360 and 1280 x 720,
 // headless. Counters: milliseconds per frame spent in each pass, and GL calls per frame.
 //
-// Passes are told apart by the framebuffer they draw into: every framebuffer bind
-// finishes the GPU's work first and books the time since the previous bind to the target
-// that was bound ("ssao_ms" holds the down-sampling too, "post_ms" the glow engine);
-// rebuilding the light buffer's mipmaps is booked apart. The finishing adds a little;
-// the frame time is measured without it.
+// Passes are split as PassTimes (PassTimes.h) tells them apart; the frame time is
+// measured without its finishing.
+#include "pipeline/bench/PassTimes.h"
 #include "tests/pipeline/TestScene.h"
 
-#include "assets/ResourceRegistry.h"
 #include "platform/HiddenGLWindow.h"
 #include "render/GL.h"
 #include "render/GLTrace.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 namespace {
-
-// Which pass a framebuffer's draws belong to.
-std::map<GLuint, std::string> passNames;
-std::map<std::string, double> passSeconds;
-GLuint currentTarget = 0;
-std::chrono::steady_clock::time_point since;
-decltype(GLDispatch::BindFramebuffer) realBind = nullptr;
-decltype(GLDispatch::GenerateMipmap) realMipmap = nullptr;
-
-// Finishes the GPU's work and books the time since the last booking.
-void book(const std::string& pass)
-{
-    glFinish();
-    const auto now = std::chrono::steady_clock::now();
-    passSeconds[pass] += std::chrono::duration<double>(now - since).count();
-    since = now;
-}
-
-std::string currentPass()
-{
-    return passNames.count(currentTarget) ? passNames[currentTarget] : "other";
-}
-
-void timedBind(GLenum target, GLuint name)
-{
-    book(currentPass());
-    currentTarget = name;
-    realBind(target, name);
-}
-
-// The light buffer's mipmaps are rebuilt while it is still bound: booked on their own.
-void timedMipmap(GLenum target)
-{
-    book(currentPass());
-    realMipmap(target);
-    book("mipmaps_ms");
-}
 
 Ref<TestScene> benchScene()
 {
@@ -115,29 +73,10 @@ void BM_DeferredFrame(benchmark::State& state)
         frame(*scene, device);
         state.counters["gl_calls"] = double(count.count);
     }
-    auto name = [](const char* registered) { return FramebufferRegistry::instance().find(registered)->name; };
-    passNames = {{name("GBuffer"), "gbuffer_ms"},          {name("LBuffer"), "lights_ms"},
-                 {name("shadowBuffer1"), "shadows_ms"},    {name("DSBuffer"), "ssao_ms"},
-                 {name("SBuffer"), "ssao_ms"},             {name("TempBuffer"), "post_ms"},
-                 {name("LightStreaksBuffer"), "post_ms"}, {0, "composition_ms"}};
-    passSeconds.clear();
-    realBind = gl.BindFramebuffer;
-    realMipmap = gl.GenerateMipmap;
-    gl.BindFramebuffer = timedBind;
-    gl.GenerateMipmap = timedMipmap;
-    const int timedFrames = 10;
-    for (int i = 0; i < timedFrames; ++i) {
-        currentTarget = 0;
-        since = std::chrono::steady_clock::now();
-        frame(*scene, device);
-        timedBind(GL_FRAMEBUFFER, 0); // books the composition
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
-    gl.BindFramebuffer = realBind;
-    gl.GenerateMipmap = realMipmap;
-    for (const auto& [pass, seconds] : passSeconds)
-        if (pass != "other")
-            state.counters[pass] = seconds * 1000 / timedFrames;
+    PassTimes times;
+    for (int i = 0; i < 10; ++i)
+        times.frame([&] { frame(*scene, device); });
+    times.report(state.counters);
 
     scene.reset();
     device.reset();
