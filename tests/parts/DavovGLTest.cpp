@@ -1,0 +1,253 @@
+// Davov on a headless context, built from the generated data folder as the show loads it:
+// the graph (a shadow-casting sun only where the GPU is NVIDIA's), the credits drawn into
+// "TempBuffer", frames free of NaNs with the particles and the rain on, and a missing
+// font or a short scene file refused with one line naming it.
+#include "parts/Davov.h"
+#include "parts/DavovEffects.h"
+
+#include "assets/ResourceRegistry.h"
+#include "content/show/Davov.h"
+#include "effects/Perlin.h"
+#include "platform/GLCapabilities.h"
+#include "platform/StartupFailure.h"
+#include "render/GL.h"
+#include "scene/Model.h"
+#include "tests/parts/ShowData.h"
+#include "tests/render/GLContext.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t W = showDataWidth;
+constexpr int32_t H = showDataHeight;
+
+void collect(Node* node, const std::function<bool(Node&)>& test, std::vector<Node*>& out)
+{
+    for (; node; node = node->nextSibling.get()) {
+        if (test(*node))
+            out.push_back(node);
+        collect(node->firstChild.get(), test, out);
+    }
+}
+
+int32_t countNodes(const Scene& scene, const std::function<bool(Node&)>& test)
+{
+    std::vector<Node*> found;
+    collect(scene.root.get(), test, found);
+    return int32_t(found.size());
+}
+
+template <class T>
+int32_t countOf(const Scene& scene)
+{
+    return countNodes(scene, [](Node& n) { return dynamic_cast<T*>(&n) != nullptr; });
+}
+
+struct DavovGLTest : GLTest {
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (!ShowResources::device)
+            ShowResources::device = new Device;
+        ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
+        savedFlag = nonNvidiaGpu;
+    }
+    void TearDown() override
+    {
+        nonNvidiaGpu = savedFlag;
+        GLTest::TearDown();
+    }
+    Ref<Davov> built(bool nonNvidia)
+    {
+        nonNvidiaGpu = nonNvidia;
+        Ref<Davov> davov(new Davov);
+        EXPECT_TRUE(davov->init());
+        EXPECT_FALSE(startupFailed());
+        return davov;
+    }
+    void frame(Davov& davov, float beat)
+    {
+        ShowResources::device->reset();
+        davov.update(beat);
+        RenderContext context = ShowResources::device;
+        davov.render(context, beat);
+    }
+    bool savedFlag = false;
+};
+
+TEST_F(DavovGLTest, BuildsTheGraphTheSceneFileDescribes)
+{
+    Ref<Davov> davov = built(true);
+    ASSERT_TRUE(davov->scene);
+    EXPECT_EQ(davov->compositeIndex, 3) << "ambient occlusion and glow: blit_glow_ssao";
+    EXPECT_TRUE(davov->particles);
+    const Ref<Camera> eye = davov->camera();
+    ASSERT_TRUE(eye);
+    EXPECT_EQ(eye->controllers.size(), 2u) << "the scene file's camera and the pulse";
+
+    const Scene& scene = *davov->scene;
+    EXPECT_EQ(countOf<DavovWormModel>(scene), davov::tubeItems.count());
+    EXPECT_EQ(countOf<DavovSpiralModel>(scene), davov::tubeItems.count());
+    // Two echoes on each of the four heads.
+    const int32_t echoes = countNodes(scene, [](Node& n) {
+        return dynamic_cast<SubModel*>(&n) && n.transform.position.y == 10 && n.transform.scale.x == 0.9f;
+    });
+    EXPECT_EQ(echoes, 2 * 4);
+    // Series 1-4 are mirrored (18 quads each, twice); series 5 has 12 quads.
+    EXPECT_EQ(countNodes(scene,
+                         [](Node& n) {
+                             for (const Ref<Controller>& c : n.controllers)
+                                 if (dynamic_cast<DavovQuadsController*>(c.get()))
+                                     return true;
+                             return false;
+                         }),
+              4 * 18 * 2 + 12);
+    // The ambient light and the five lamps, each fading out.
+    EXPECT_EQ(davov->lights.size(), 1u + 5u);
+    for (const Ref<Light>& light : davov->lights) {
+        ASSERT_EQ(light->controllers.size(), 1u);
+        EXPECT_TRUE(dynamic_cast<DavovLightController*>(light->controllers[0].get()));
+    }
+    for (const Ref<ParticleSystem>& stream : davov->spiralParticles)
+        ASSERT_TRUE(stream);
+    EXPECT_EQ(davov->spiralParticles[davov::busiestTubeItem - davov::tubeItems.first]->particles.size(), 4096u);
+    EXPECT_EQ(davov->spiralParticles[0]->particles.size(), 1536u);
+    ASSERT_TRUE(davov->rain);
+    EXPECT_EQ(davov->rain->particles.size(), 8192u);
+}
+
+TEST_F(DavovGLTest, OnlyAnNvidiaGpuGetsTheShadowCastingSun)
+{
+    for (bool nonNvidia : {true, false}) {
+        Ref<Davov> davov = built(nonNvidia);
+        ASSERT_TRUE(davov->scene);
+        const int32_t suns = countOf<DirectionalLight>(*davov->scene);
+        EXPECT_EQ(suns, nonNvidia ? 0 : 1) << nonNvidia;
+        EXPECT_EQ(davov->shadowCount, nonNvidia ? 0 : 1) << nonNvidia;
+    }
+}
+
+// The credits texture at a beat: how many of its texels the text lit.
+int32_t litCreditTexels(const Davov& davov)
+{
+    const Ref<Framebuffer>& target = davov.textTarget;
+    std::vector<uint8_t> rgba(size_t(target->width * target->height * 4));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target->name);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadPixels(0, 0, target->width, target->height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    int32_t lit = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        lit += rgba[i + 2] > 64;
+    return lit;
+}
+
+TEST_F(DavovGLTest, TheCreditsAreDrawnOnlyWhileALineIsOnTheTexture)
+{
+    Ref<Davov> davov = built(true);
+    ASSERT_TRUE(davov->textTarget);
+    frame(*davov, 504);
+    EXPECT_EQ(litCreditTexels(*davov), 0) << "before the first line";
+    frame(*davov, 520);
+    EXPECT_GT(litCreditTexels(*davov), 0);
+    EXPECT_EQ(ShowResources::device->framebuffer(), Ref<Framebuffer>()) << "the frame ends on the window";
+}
+
+// The G-buffer's normals and depths are finite at stills across the scene (streams,
+// quads, rain and credits running), and the picture is not black.
+TEST_F(DavovGLTest, FramesHaveNoNaNsAndShowTheRuins)
+{
+    Ref<Davov> davov = built(true);
+    const Ref<Framebuffer>& gbuffer = FramebufferRegistry::instance().find("GBuffer");
+    ASSERT_TRUE(gbuffer);
+    for (float beat : {402.0f, 450.0f, 520.0f}) {
+        for (float b = beat - 1; b < beat; b += 0.25f)
+            davov->update(b);
+        frame(*davov, beat);
+        std::vector<float> normalDepth(size_t(W * H * 4));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gbuffer->name);
+        glReadBuffer(GL_COLOR_ATTACHMENT1);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_FLOAT, normalDepth.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        int32_t bad = 0;
+        for (float v : normalDepth)
+            bad += !std::isfinite(v);
+        EXPECT_EQ(bad, 0) << "beat " << beat;
+
+        std::vector<uint8_t> rgba(size_t(W * H * 4));
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        double sum = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
+        EXPECT_GT(sum / (W * H * 3), 10) << "mean brightness, beat " << beat;
+    }
+}
+
+// A data folder of our own beside the build's: `build` sees only what the case puts there.
+struct DavovInputGLTest : DavovGLTest {
+    void SetUp() override
+    {
+        DavovGLTest::SetUp();
+        folder = std::filesystem::temp_directory_path() / ("davov-input-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder / "data" / "scenes");
+        std::filesystem::create_directories(folder / "data" / "fonts");
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(chdir(LYN_BUILD_DIR), 0);
+        std::filesystem::remove_all(folder);
+        DavovGLTest::TearDown();
+    }
+    // Builds the scene and returns what it printed.
+    std::string buildMessages()
+    {
+        Ref<Davov> davov(new Davov);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(davov->buildScene());
+        return testing::internal::GetCapturedStderr();
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(DavovInputGLTest, AMissingFontOrAShortSceneFileEndsTheBuildWithOneLine)
+{
+    const std::filesystem::path data = std::filesystem::path(LYN_BUILD_DIR) / "data";
+    const std::string fontMessage = buildMessages();
+    EXPECT_NE(fontMessage.find("Davov: cannot load the font data/fonts/Old_Script.ttf"), std::string::npos)
+        << fontMessage;
+    EXPECT_TRUE(startupFailed());
+
+    std::filesystem::copy_file(data / "fonts" / "Old_Script.ttf", folder / "data" / "fonts" / "Old_Script.ttf");
+    // The scene file cut after its first item's block: far fewer items than the build picks.
+    std::ifstream whole(data / "scenes" / davov::sceneFile);
+    std::ofstream cut(folder / "data" / "scenes" / davov::sceneFile);
+    std::string line;
+    int32_t objects = 0;
+    while (std::getline(whole, line)) {
+        objects += line.rfind("LoadObjectLayer", 0) == 0 || line.rfind("AddNullObject", 0) == 0;
+        if (objects > 3)
+            break;
+        cut << line << '\n';
+    }
+    cut.close();
+    const std::string shortMessage = buildMessages();
+    EXPECT_NE(shortMessage.find("data/scenes/davov.lws has 3 items; the scene needs " +
+                                std::to_string(davov::itemCount)),
+              std::string::npos)
+        << shortMessage;
+    EXPECT_EQ(std::count(shortMessage.begin(), shortMessage.end(), '\n'), 1) << shortMessage;
+}
+
+} // namespace
