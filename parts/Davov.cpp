@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 const char* const davovCreditTexts[12] = {"Tindesol", "af 1923",         "presented",  "Lyngsprett",
                                           "At",       "Vinterleir",      "2010",       " ",
@@ -307,7 +308,7 @@ Ref<Scene> Davov::buildScene()
         chainAfter(chainEnd, sun);
         const Ref<Program> applyShadow = build.program("apply_shadow");
         addShadowLight(sun, build.framebuffer("shadowBuffer1"), applyShadow,
-                       build.samplers(applyShadow, {{"normal_depth", "normal_depth"}, {"shadow_buffer_1", "shadow"}}), 90);
+                       build.samplers(applyShadow, {{"normal_depth", "normal_depth"}, {"shadow", "shadow_buffer_1"}}), 90);
     }
     for (int item : lightItems) {
         const SceneItem& lamp = build.item(item);
