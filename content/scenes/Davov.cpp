@@ -71,19 +71,21 @@ void addMeshParts(MeshBuilder& mesh)
     }
 }
 
-// Tube path k: from one side of the ruins to the other over 36 beats, rising and falling
-// and swinging back and forth in depth, well above the snow so its stream has room to fall.
+// Tube path k: from high above the ruins down to just over the snow over 28 beats,
+// swaying sideways as it comes, so the spirals coil round it like springs and the stream
+// from their heads falls through the ruins.
 LwsItem tubePath(int k)
 {
-    const float start = 406.0f + 12.0f * float(k);
-    const float side = k % 2 ? 1.0f : -1.0f;
+    const float start = 406.0f + 14.0f * float(k);
+    const float x0 = -20.0f + 10.0f * float(k);
+    const float z0 = k % 2 ? 2.0f : -10.0f;
     std::vector<PathKey> keys;
-    for (int i = 0; i <= 12; ++i) {
-        const float t = float(i) / 12.0f;
+    for (int i = 0; i <= 14; ++i) {
+        const float t = float(i) / 14.0f;
         const float wave = 2.0f * pi * t;
-        keys.push_back({start + 36.0f * t,
-                        {side * (-26.0f + 52.0f * t), 6.0f + 1.2f * float(k) + 3.0f * std::sin(wave * 1.5f + float(k)),
-                         -14.0f + 6.0f * float(k) + 7.0f * std::sin(wave + 1.3f * float(k))}});
+        keys.push_back({start + 28.0f * t,
+                        {x0 + 7.0f * std::sin(wave * 0.8f + float(k)), 28.0f - 24.0f * t,
+                         z0 + 5.0f * std::cos(wave * 0.6f + 1.3f * float(k))}});
     }
     LwsItem path = nullItem("Tube" + std::to_string(k));
     keyPath(path, keys);
@@ -143,8 +145,8 @@ bool buildDavov(const std::string& models, const std::string& scenes)
     // Warm and cold lamps hanging over the ruins.
     for (int i = 0; i < lightItems.count(); ++i) {
         const Vec3 colour = i % 2 ? Vec3{0.6f, 0.75f, 1.0f} : Vec3{1.0f, 0.78f, 0.55f};
-        scene.add(light("Lamp" + std::to_string(i), colour, 1.4f, 34.0f)
-                      .still({-22.0f + 11.0f * float(i), 9.0f, -14.0f + 8.0f * float(i % 2)}));
+        scene.add(light("Lamp" + std::to_string(i), colour, 0.6f, 34.0f)
+                      .still({-22.0f + 11.0f * float(i), 12.0f, -14.0f + 8.0f * float(i % 2)}));
     }
     // The camera: wide over the ruins, down among them, above the flipping floor, then up
     // into the falling rain and level with it for the credits.
@@ -155,7 +157,7 @@ bool buildDavov(const std::string& models, const std::string& scenes)
                   {460.0f, {20.0f, 7.0f, 18.0f}, {-6.0f, 5.0f, -14.0f}},
                   {480.0f, {6.0f, 16.0f, 32.0f}, {0.0f, 1.0f, -2.0f}},
                   {496.0f, {0.0f, 11.0f, 24.0f}, {0.0f, 9.0f, 0.0f}},
-                  {505.0f, {0.0f, 5.0f, 16.0f}, {0.0f, 26.0f, 0.0f}},
+                  {505.0f, {0.0f, 4.0f, 18.0f}, {0.0f, 18.0f, 0.0f}},
                   {514.0f, {0.0f, 6.5f, 12.0f}, {0.0f, 12.0f, 0.0f}},
                   {522.0f, {0.0f, 6.5f, 11.0f}, {0.0f, 6.5f, 0.0f}},
                   {davovRange.end, {0.0f, 7.0f, 13.0f}, {0.0f, 6.5f, 0.0f}}});

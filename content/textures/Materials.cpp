@@ -194,7 +194,7 @@ bool snowground(const std::string& dir)
         const float sparkle = hashUnit(int(u * S), int(v * S), 93) > 0.992f ? 1.0f : 0.0f;
         h = 0.3f + 0.5f * drift + 0.1f * crust;
         s = 0.25f + 0.75f * sparkle;
-        return mix(hex(0xb9c7d9), hex(0xf6f8fb), 0.4f + 0.6f * drift - 0.1f * crust);
+        return mix(hex(0x7f8ea6), hex(0xcfd7e3), 0.4f + 0.6f * drift - 0.1f * crust);
     });
     return writeSet(dir, "snowground", m, SetAll, 12.0f);
 }

@@ -102,7 +102,8 @@ TEST_F(DavovGLTest, BuildsTheGraphTheSceneFileDescribes)
         return dynamic_cast<SubModel*>(&n) && n.transform.position.y == 10 && n.transform.scale.x == 0.9f;
     });
     EXPECT_EQ(echoes, 2 * 4);
-    // Series 1-4 are mirrored (18 quads each, twice); series 5 has 12 quads.
+    // Series 1-4 are mirrored (17 quads each: the ninth step right ends them), series 5
+    // has 12 quads.
     EXPECT_EQ(countNodes(scene,
                          [](Node& n) {
                              for (const Ref<Controller>& c : n.controllers)
@@ -110,7 +111,7 @@ TEST_F(DavovGLTest, BuildsTheGraphTheSceneFileDescribes)
                                      return true;
                              return false;
                          }),
-              4 * 18 * 2 + 12);
+              4 * 17 * 2 + 12);
     // The ambient light and the five lamps, each fading out.
     EXPECT_EQ(davov->lights.size(), 1u + 5u);
     for (const Ref<Light>& light : davov->lights) {
