@@ -287,12 +287,7 @@ Ref<Scene> Davov::buildScene()
     Ref<Group> root(new Group);
     root->passMask = -1;
 
-    Ref<Camera> eye(new Camera);
-    eye->fov = 45;
-    eye->near = 1;
-    eye->far = 256;
-    eye->transform.flags = TransformFlag::Translation | TransformFlag::Rotation;
-    eye->addController(Ref<Controller>(new CameraController(build.item(cameraItem).channels)));
+    const Ref<Camera> eye = build.camera(cameraItem);
     eye->addController(Ref<Controller>(new DavovFOVController));
     root->setNextSibling(eye);
 

@@ -160,12 +160,7 @@ Ref<Scene> Diruv::buildScene()
     Ref<Group> root(new Group);
     root->passMask = -1;
 
-    Ref<Camera> eye(new Camera);
-    eye->fov = 45;
-    eye->near = 1;
-    eye->far = 256;
-    eye->transform.flags = TransformFlag::Translation | TransformFlag::Rotation;
-    eye->addController(Ref<Controller>(new CameraController(build.item(cameraItem).channels)));
+    const Ref<Camera> eye = build.camera(cameraItem);
     root->setNextSibling(eye);
 
     Ref<Node> chainEnd(new AmbientLight({1, 1, 1}, 0.1f));

@@ -1,5 +1,6 @@
 #include "parts/SceneBuild.h"
 
+#include "anim/Controllers.h"
 #include "assets/ResourceRegistry.h"
 #include "parts/Sky.h"
 #include "pipeline/DeferredScene.h"
@@ -97,6 +98,17 @@ Ref<SamplerSet> SceneBuild::samplers(const Ref<Program>& forProgram, SamplerText
 Ref<SamplerSetNode> SceneBuild::samplerNode(const Ref<Program>& forProgram, SamplerTextures samplerTextures)
 {
     return Ref<SamplerSetNode>(new SamplerSetNode(samplers(forProgram, samplerTextures)));
+}
+
+Ref<Camera> SceneBuild::camera(int itemIndex) const
+{
+    Ref<Camera> eye(new Camera);
+    eye->fov = 45;
+    eye->near = 1;
+    eye->far = 256;
+    eye->transform.flags = TransformFlag::Translation | TransformFlag::Rotation;
+    eye->addController(Ref<Controller>(new CameraController(item(itemIndex).channels)));
+    return eye;
 }
 
 Ref<ProgramNode> SceneBuild::sky(const char* cubeTextureName)

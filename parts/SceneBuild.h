@@ -25,6 +25,7 @@
 #include "render/SamplerSet.h"
 #include "render/State.h"
 #include "render/Texture.h"
+#include "scene/Camera.h"
 
 #include <initializer_list>
 #include <map>
@@ -65,6 +66,9 @@ public:
     Ref<SamplerSet> samplers(const Ref<Program>& program, SamplerTextures samplerTextures);
     // The same set in a node of the scene graph.
     Ref<SamplerSetNode> samplerNode(const Ref<Program>& program, SamplerTextures samplerTextures);
+    // The scenes' camera: 45 degrees, near 1, far 256, moved and turned by the channels of
+    // item `itemIndex` (CameraController).
+    Ref<Camera> camera(int itemIndex) const;
     // The sky of parts/Sky.h over the cube texture of that name; an empty program node
     // when something it needs is missing.
     Ref<ProgramNode> sky(const char* cubeTextureName);

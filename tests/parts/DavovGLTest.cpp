@@ -27,9 +27,6 @@
 
 namespace {
 
-constexpr int32_t W = showDataWidth;
-constexpr int32_t H = showDataHeight;
-
 void collect(Node* node, const std::function<bool(Node&)>& test, std::vector<Node*>& out)
 {
     for (; node; node = node->nextSibling.get()) {
@@ -169,29 +166,17 @@ TEST_F(DavovGLTest, TheCreditsAreDrawnOnlyWhileALineIsOnTheTexture)
 TEST_F(DavovGLTest, FramesHaveNoNaNsAndShowTheRuins)
 {
     Ref<Davov> davov = built(true);
-    const Ref<Framebuffer>& gbuffer = FramebufferRegistry::instance().find("GBuffer");
-    ASSERT_TRUE(gbuffer);
     for (float beat : {402.0f, 450.0f, 520.0f}) {
         for (float b = beat - 1; b < beat; b += 0.25f)
             davov->update(b);
         frame(*davov, beat);
-        std::vector<float> normalDepth(size_t(W * H * 4));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, gbuffer->name);
-        glReadBuffer(GL_COLOR_ATTACHMENT1);
-        glReadPixels(0, 0, W, H, GL_RGBA, GL_FLOAT, normalDepth.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
+        const std::vector<float> normalDepth = readNormalDepth();
         int32_t bad = 0;
         for (float v : normalDepth)
             bad += !std::isfinite(v);
         EXPECT_EQ(bad, 0) << "beat " << beat;
 
-        std::vector<uint8_t> rgba(size_t(W * H * 4));
-        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        double sum = 0;
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
-        EXPECT_GT(sum / (W * H * 3), 10) << "mean brightness, beat " << beat;
+        EXPECT_GT(meanWindowBrightness(), 10) << "beat " << beat;
     }
 }
 

@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr int32_t W = showDataWidth;
-constexpr int32_t H = showDataHeight;
-
 struct DiruvGLTest : GLTest {
     void SetUp() override
     {
@@ -235,16 +232,9 @@ TEST_F(DiruvSceneGLTest, TheCracksAlphaFollowsTheBeat)
 // black.
 TEST_F(DiruvSceneGLTest, FramesHaveNoNaNsAndShowTheHall)
 {
-    const Ref<Framebuffer>& gbuffer = FramebufferRegistry::instance().find("GBuffer");
-    ASSERT_TRUE(gbuffer);
     for (float beat : {369.0f, 372.0f, 376.0f, 382.0f, 388.0f, 394.0f, 399.0f}) {
         frame(beat);
-        std::vector<float> normalDepth(size_t(W * H * 4));
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, gbuffer->name);
-        glReadBuffer(GL_COLOR_ATTACHMENT1);
-        glReadPixels(0, 0, W, H, GL_RGBA, GL_FLOAT, normalDepth.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
+        const std::vector<float> normalDepth = readNormalDepth();
         int32_t bad = 0;
         for (size_t i = 0; i < normalDepth.size(); i += 4) {
             const float* p = &normalDepth[i];
@@ -258,12 +248,7 @@ TEST_F(DiruvSceneGLTest, FramesHaveNoNaNsAndShowTheHall)
         }
         EXPECT_EQ(bad, 0) << "beat " << beat;
 
-        std::vector<uint8_t> rgba(size_t(W * H * 4));
-        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        double sum = 0;
-        for (size_t i = 0; i < rgba.size(); i += 4)
-            sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
-        EXPECT_GT(sum / (W * H * 3), 15) << "mean brightness, beat " << beat;
+        EXPECT_GT(meanWindowBrightness(), 15) << "beat " << beat;
     }
 }
 

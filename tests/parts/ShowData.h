@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <vector>
 
 constexpr int32_t showDataWidth = 64; // the shared test window's size
 constexpr int32_t showDataHeight = 64;
@@ -41,3 +42,9 @@ public:
     }
     static inline Ref<Device> device;
 };
+
+// What a scene test reads back after a frame at the shared window size: the G-buffer's
+// eye-space normal and depth (RGBA floats, bottom row first), and the mean of the
+// window's colour channels (0 to 255).
+std::vector<float> readNormalDepth();
+double meanWindowBrightness();
