@@ -47,6 +47,10 @@ public:
     // The streams through "forward_particle", from beat 500 the rain through
     // "rain_particle", which shows the credits through the drops.
     void afterParticles(RenderContext& context, const Matrix4& view, float beat) override;
+    // The credits pass: the lines on screen at the beat into "TempBuffer" (cleared to
+    // transparent black), then back to the window. The post-processing engines reuse the
+    // texture later in the frame.
+    void drawCredits(RenderContext& context, float beat);
 
     Ref<ParticleSystem> spiralParticles[5];
     Ref<SamplerSet> particleSamplers;
@@ -58,7 +62,4 @@ public:
     Ref<Font> font;
     Ref<Framebuffer> textTarget;
     int32_t windowWidth = 0, windowHeight = 0;
-
-private:
-    void drawCredits(RenderContext& context, float beat);
 };

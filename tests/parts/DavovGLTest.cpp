@@ -154,11 +154,12 @@ TEST_F(DavovGLTest, TheCreditsAreDrawnOnlyWhileALineIsOnTheTexture)
 {
     Ref<Davov> davov = built(true);
     ASSERT_TRUE(davov->textTarget);
-    frame(*davov, 504);
+    RenderContext context = ShowResources::device;
+    davov->drawCredits(context, 504);
     EXPECT_EQ(litCreditTexels(*davov), 0) << "before the first line";
-    frame(*davov, 520);
+    davov->drawCredits(context, 520);
     EXPECT_GT(litCreditTexels(*davov), 0);
-    EXPECT_EQ(ShowResources::device->framebuffer(), Ref<Framebuffer>()) << "the frame ends on the window";
+    EXPECT_EQ(context->framebuffer(), Ref<Framebuffer>()) << "the pass ends on the window";
 }
 
 // The G-buffer's normals and depths are finite at stills across the scene (streams,
