@@ -50,9 +50,12 @@ void addMeshParts(MeshBuilder& mesh)
     mesh.grid(Placement{}, 4.8f, 4.8f, 4, 4, [](float x, float z) { return 0.15f * (std::fabs(x) > 1.8f || std::fabs(z) > 1.8f ? 1.0f : 0.0f); },
               {4.8f, 4.8f}, {0.5f, 0.5f});
     for (int b = 12; b < 15; ++b) { // snow ground: three long strips side by side, gently rolling
+        // The strips stand 70 apart (the items place them): the rolls run on across the seams.
+        const float offset = 70.0f * float(b - 13);
         mesh.beginBin();
         mesh.grid(Placement{}, 70.0f, 130.0f, 35, 65,
-                  [b](float x, float z) { return 0.12f * std::sin(x * 0.2f + float(b)) * std::sin(z * 0.17f); }, {8.0f, 8.0f});
+                  [offset](float x, float z) { return 0.12f * std::sin((x + offset) * 0.2f) * std::sin(z * 0.17f); },
+                  {8.0f, 8.0f}, {offset / 8.0f, 0.0f});
     }
     for (int b = 15; b < 26; ++b) { // walls
         mesh.beginBin();
