@@ -3,6 +3,7 @@
 #include "parts/Davov.h"
 #include "parts/Diruv.h"
 #include "parts/Intro.h"
+#include "parts/Rudu.h"
 #include "pipeline/Overlay.h"
 
 #include <strings.h>
@@ -22,6 +23,7 @@ const std::vector<ScheduledPart>& showScenes()
     // {name, beats, make<Class>}, in play order.
     static const std::vector<ScheduledPart> scenes = {
         {"Intro", introRange, make<Intro>},
+        {"Rudu", ruduRange, make<Rudu>},
         {"Diruv", diruvRange, make<Diruv>},
         {"Davov", davovRange, make<Davov>},
     };

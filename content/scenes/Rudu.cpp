@@ -16,6 +16,7 @@
 namespace {
 
 constexpr float pi = 3.14159265f;
+constexpr float poleBurstBeat = 187; // after the last piece has burst
 
 float bedHeight(float x, float z)
 {
@@ -98,18 +99,22 @@ bool buildRudu(const std::string& models, const std::string& scenes)
             p.channel(c).keys = {{0.0f, start, TCB}, {1.0f, start + 2.0f, TCB}, {1.0f, start + 10.0f, TCB}};
         scene.add(p);
     }
-    // Poles rise out of the bank one after the other; one bursts at beat 176.
+    // Poles rise out of the bank one after the other and stand until the scene's last
+    // beats; their y channels also time the wires, so each holds its last key late enough
+    // for the wires to hang to the end. The third pole bursts once the pieces are gone.
     for (int k = 0; k < poleItems.count(); ++k) {
         LwsItem pole = objectLayer(meshFile, poleBin + 1);
         const Vec3 at{14.0f + rnd.signedUnit() * 0.4f, 0.0f, -60.0f + 11.0f * float(k)};
         pole.still(at);
-        pole.channel(PosY).keys = {{-9.0f, ruduRange.start + 2.0f + 2.0f * float(k), TCB},
-                                   {0.0f, ruduRange.start + 6.0f + 2.0f * float(k), TCB}};
+        const float risen = ruduRange.start + 6.0f + 2.0f * float(k);
+        pole.channel(PosY).keys = {{-9.0f, risen - 4.0f, TCB}, {0.0f, risen, TCB}, {0.0f, 180.0f + 0.5f * float(k), TCB}};
         if (poleItems.first + k == burstingPoleItem)
-            pole.channel(PosX).keys = {{at.x, 0.0f, Linear}, {at.x, 176.0f, Linear}};
+            pole.channel(PosX).keys = {{at.x, 0.0f, Linear}, {at.x, poleBurstBeat, Linear}};
         scene.add(pole);
     }
-    scene.add(nullItem("Spare30"));
+    LwsItem spare = nullItem("Spare30"); // times the stop of the wire that reads it
+    spare.channel(PosY).keys = {{0.0f, ruduRange.start, Linear}, {0.0f, 180.0f, Linear}};
+    scene.add(spare);
     // Fiddle pieces, on the layers of fiddleBins: drop in from the sky, turn, hover, burst.
     for (int j = 0; j < fiddleItems.count(); ++j) {
         const float t0 = ruduRange.start + 8.0f + 6.0f * float(j);

@@ -25,6 +25,19 @@ constexpr int captureCameraItem = 55;
 constexpr int cameraItem = 56; // the last item
 constexpr int itemCount = cameraItem + 1;
 
+// Wires hang between poles k and k + 1 for every k but spanWithoutWire. Wire k shows from
+// the first y key of pole k to the last y key of the item four after its far pole plus
+// wireStopDelays[k mod 6].
+constexpr int spanWithoutWire = 5;
+constexpr int wireStopItemOffset = 5; // from pole k: the item four after pole k + 1
+constexpr float wireStopDelays[6] = {13, 24, 33, 38, 38, 0};
+
+// The iron stream falls over [ironStartBeat, ironEndBeat] and stops renewing itself
+// after ironLastRespawnBeat, so it runs dry before the scene ends.
+constexpr float ironStartBeat = 150;
+constexpr float ironEndBeat = 256;
+constexpr float ironLastRespawnBeat = 189.5f;
+
 // Bins.
 constexpr int riverBedBin = 0;
 constexpr int waterBin = 1;

@@ -1,15 +1,16 @@
 #version 330 core
 #include <gbuffer.glsl>
 
-// Spray written into the G-buffer (blended): sprite shape, bumpy round normal, and a
-// noise texture breaking up its edge.
+// Spray and haze written into the G-buffer (blended; the depth's channel is masked, so
+// the surfaces behind keep their depth): the sprite's shape, a bumpy round normal facing
+// the eye, and a noise texture breaking up the edge. The big haze puffs are thinner.
 uniform sampler2D diffuse;
 uniform sampler2D bumpmap;
 uniform sampler2D noise;
 
 in vec2 sUV;
 in vec3 sEye;
-in vec3 sData;
+in float sAlpha;
 layout(location = 0) out vec4 outDiffuseSpecular;
 layout(location = 1) out vec4 outNormalDepth;
 
@@ -17,7 +18,7 @@ void main()
 {
     vec4 sprite = texture(diffuse, sUV);
     float breakup = texture(noise, sUV * 0.5 + sEye.xy * 0.05).r;
-    float a = sprite.a * smoothstep(0.2, 0.6, breakup + 0.3);
+    float a = sprite.a * smoothstep(0.2, 0.6, breakup + 0.3) * sAlpha;
     if (a < 0.02)
         discard;
     vec3 n = texture(bumpmap, sUV).rgb * 2.0 - 1.0;
