@@ -20,33 +20,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-void collect(Node* node, const std::function<bool(Node&)>& test, std::vector<Node*>& out)
+template <class T>
+int32_t countOf(const Scene& scene)
 {
-    for (; node; node = node->nextSibling.get()) {
-        if (test(*node))
-            out.push_back(node);
-        collect(node->firstChild.get(), test, out);
-    }
+    return int32_t(nodesOf<T>(scene).size());
 }
 
 int32_t countNodes(const Scene& scene, const std::function<bool(Node&)>& test)
 {
-    std::vector<Node*> found;
-    collect(scene.root.get(), test, found);
-    return int32_t(found.size());
-}
-
-template <class T>
-int32_t countOf(const Scene& scene)
-{
-    return countNodes(scene, [](Node& n) { return dynamic_cast<T*>(&n) != nullptr; });
+    return int32_t(nodesWhere(scene, test).size());
 }
 
 struct DavovGLTest : GLTest {
@@ -217,18 +205,8 @@ TEST_F(DavovInputGLTest, AMissingFontOrAShortSceneFileEndsTheBuildWithOneLine)
     EXPECT_TRUE(startupFailed());
 
     std::filesystem::copy_file(data / "fonts" / "Old_Script.ttf", folder / "data" / "fonts" / "Old_Script.ttf");
-    // The scene file cut after its first item's block: far fewer items than the build picks.
-    std::ifstream whole(data / "scenes" / davov::sceneFile);
-    std::ofstream cut(folder / "data" / "scenes" / davov::sceneFile);
-    std::string line;
-    int32_t objects = 0;
-    while (std::getline(whole, line)) {
-        objects += line.rfind("LoadObjectLayer", 0) == 0 || line.rfind("AddNullObject", 0) == 0;
-        if (objects > 3)
-            break;
-        cut << line << '\n';
-    }
-    cut.close();
+    // The scene file cut after its first items: far fewer than the build picks.
+    writeShortSceneFile(davov::sceneFile, folder, 3);
     const std::string shortMessage = buildMessages();
     EXPECT_NE(shortMessage.find("data/scenes/davov.lws has 3 items; the scene needs " +
                                 std::to_string(davov::itemCount)),

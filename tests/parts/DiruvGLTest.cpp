@@ -41,27 +41,6 @@ std::vector<float> vertexFloats(const VertexBuffer& buffer, int32_t count)
     return floats;
 }
 
-// Every node of the tree below (and after) `node` that passes the test.
-void collect(Node* node, const std::function<bool(Node&)>& test, std::vector<Node*>& out)
-{
-    for (; node; node = node->nextSibling.get()) {
-        if (test(*node))
-            out.push_back(node);
-        collect(node->firstChild.get(), test, out);
-    }
-}
-
-template <class T>
-std::vector<T*> nodesOf(const Scene& scene)
-{
-    std::vector<Node*> found;
-    collect(scene.root.get(), [](Node& n) { return dynamic_cast<T*>(&n) != nullptr; }, found);
-    std::vector<T*> typed;
-    for (Node* n : found)
-        typed.push_back(static_cast<T*>(n));
-    return typed;
-}
-
 // ---------------------------------------------------------------- one tube
 
 // A straight path along x from beat 370 (x = 0) to 380 (x = 10).

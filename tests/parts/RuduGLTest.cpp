@@ -17,32 +17,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-void collect(Node* node, const std::function<bool(Node&)>& test, std::vector<Node*>& out)
-{
-    for (; node; node = node->nextSibling.get()) {
-        if (test(*node))
-            out.push_back(node);
-        collect(node->firstChild.get(), test, out);
-    }
-}
-
-template <class T>
-std::vector<T*> nodesOf(const Scene& scene)
-{
-    std::vector<Node*> found;
-    collect(scene.root.get(), [](Node& n) { return dynamic_cast<T*>(&n) != nullptr; }, found);
-    std::vector<T*> typed;
-    for (Node* n : found)
-        typed.push_back(static_cast<T*>(n));
-    return typed;
-}
 
 template <class C>
 bool hasController(const Node& node)
@@ -115,9 +93,7 @@ TEST_F(RuduGLTest, BuildsTheGraphTheSceneFileDescribes)
     const std::vector<WaterParticleSystem*> spray = nodesOf<WaterParticleSystem>(scene);
     ASSERT_EQ(spray.size(), 1u);
     EXPECT_EQ(spray[0]->particles.size(), 682u);
-    std::vector<Node*> plates;
-    collect(scene.root.get(), [](Node& n) { return hasController<RosemalingController>(n); }, plates);
-    EXPECT_EQ(plates.size(), 16u);
+    EXPECT_EQ(nodesWhere(scene, [](Node& n) { return hasController<RosemalingController>(n); }).size(), 16u);
 
     // The six pieces burst a tenth of a beat before their last key, the pole a hundredth
     // after its own, numbered in the order they were added.
@@ -264,17 +240,7 @@ TEST_F(RuduInputGLTest, AMissingOrShortSceneFileEndsTheBuildWithOneLine)
     EXPECT_EQ(missing.find("Rudu: cannot read the scene file data/scenes/rudu.lws"), 0u) << missing;
 
     // The scene file cut after its fortieth item: the lights and cameras are gone.
-    std::ifstream whole(std::filesystem::path(LYN_BUILD_DIR) / "data" / "scenes" / rudu::sceneFile);
-    std::ofstream cut(folder / "data" / "scenes" / rudu::sceneFile);
-    std::string line;
-    int32_t objects = 0;
-    while (std::getline(whole, line)) {
-        objects += line.rfind("LoadObjectLayer", 0) == 0 || line.rfind("AddNullObject", 0) == 0;
-        if (objects > 40)
-            break;
-        cut << line << '\n';
-    }
-    cut.close();
+    writeShortSceneFile(rudu::sceneFile, folder, 40);
     const std::string shortFile = buildMessages();
     EXPECT_NE(shortFile.find("data/scenes/rudu.lws has 40 items; the scene needs " + std::to_string(rudu::itemCount)),
               std::string::npos)

@@ -3,8 +3,44 @@
 #include "assets/ResourceRegistry.h"
 #include "render/GL.h"
 
+#include <fstream>
+#include <string>
+
 namespace {
+
 const ::testing::Environment* const showData = ::testing::AddGlobalTestEnvironment(new ShowResources);
+
+void collect(Node* node, const std::function<bool(Node&)>& test, std::vector<Node*>& out)
+{
+    for (; node; node = node->nextSibling.get()) {
+        if (test(*node))
+            out.push_back(node);
+        collect(node->firstChild.get(), test, out);
+    }
+}
+
+} // namespace
+
+std::vector<Node*> nodesWhere(const Scene& scene, const std::function<bool(Node&)>& test)
+{
+    std::vector<Node*> found;
+    collect(scene.root.get(), test, found);
+    return found;
+}
+
+void writeShortSceneFile(const char* sceneFile, const std::filesystem::path& folder, int32_t items)
+{
+    std::filesystem::create_directories(folder / "data" / "scenes");
+    std::ifstream whole(std::filesystem::path(LYN_BUILD_DIR) / "data" / "scenes" / sceneFile);
+    std::ofstream cut(folder / "data" / "scenes" / sceneFile);
+    std::string line;
+    int32_t objects = 0;
+    while (std::getline(whole, line)) {
+        objects += line.rfind("LoadObjectLayer", 0) == 0 || line.rfind("AddNullObject", 0) == 0;
+        if (objects > items)
+            break;
+        cut << line << '\n';
+    }
 }
 
 std::vector<float> readNormalDepth()

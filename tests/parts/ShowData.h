@@ -7,12 +7,15 @@
 #include "effects/Perlin.h"
 #include "parts/ShowResources.h"
 #include "render/Device.h"
+#include "scene/Scene.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 constexpr int32_t showDataWidth = 64; // the shared test window's size
@@ -48,3 +51,20 @@ public:
 // window's colour channels (0 to 255).
 std::vector<float> readNormalDepth();
 double meanWindowBrightness();
+
+// Every node of the scene's tree that passes the test, in walk order.
+std::vector<Node*> nodesWhere(const Scene& scene, const std::function<bool(Node&)>& test);
+
+// Every node of class T, in walk order.
+template <class T>
+std::vector<T*> nodesOf(const Scene& scene)
+{
+    std::vector<T*> typed;
+    for (Node* n : nodesWhere(scene, [](Node& node) { return dynamic_cast<T*>(&node) != nullptr; }))
+        typed.push_back(static_cast<T*>(n));
+    return typed;
+}
+
+// Writes `folder`/data/scenes/`sceneFile` as the show's scene file of that name cut after
+// its first `items` objects and nulls: a file with fewer items than its scene picks.
+void writeShortSceneFile(const char* sceneFile, const std::filesystem::path& folder, int32_t items);
