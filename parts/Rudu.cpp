@@ -119,19 +119,20 @@ public:
     }
 
     // The painted decoration under the water and the sixteen plates floating on it,
-    // blended over the G-buffer.
+    // blended over the G-buffer. Blended surfaces keep the specular strength below them
+    // (the alpha they would write it into is masked), so they bind no specular texture.
     Ref<Node> plates()
     {
         const Ref<Program> dual = build.program("deferred_geometry_dot3_dual_blend");
         Ref<Node> top(new ProgramNode(dual, Ref<Program>()));
         Ref<Node> model = blendedModel(top);
         Ref<Node> painted = build.samplerNode(
-            dual, {{"diffuse", "fele_sadel.png"}, {"specular", "white.png"}, {"bumpmap", "fele_sadel-dot3.png"}});
+            dual, {{"diffuse", "fele_sadel.png"}, {"bumpmap", "fele_sadel-dot3.png"}});
         appendChild(model, painted);
         appendChild(painted, bin(waterBin));
 
-        Ref<Node> rosemaling = build.samplerNode(dual, {{"diffuse", "rosemaling_river.png"}, {"specular", "white.png"},
-                                                        {"bumpmap", "rosemaling_river-dot3.png"}});
+        Ref<Node> rosemaling =
+            build.samplerNode(dual, {{"diffuse", "rosemaling_river.png"}, {"bumpmap", "rosemaling_river-dot3.png"}});
         appendChild(model, rosemaling);
         for (int item : leftPlateItems)
             appendChild(rosemaling, plate(item, -plateShift));

@@ -151,7 +151,7 @@ bool buildRudu(const std::string& models, const std::string& scenes)
     // Point lights along the river; two of them drift.
     const Vec3 lightColour[6] = {{1.0f, 0.8f, 0.55f}, {0.55f, 0.75f, 1.0f}, {1.0f, 0.6f, 0.4f}, {0.7f, 1.0f, 0.8f}, {1.0f, 0.9f, 0.7f}, {0.6f, 0.7f, 1.0f}};
     for (int i = 0; i < lightItems.count(); ++i) {
-        LwsItem l = light("Lamp" + std::to_string(i), lightColour[i], 1.0f, 18.0f);
+        LwsItem l = light("Lamp" + std::to_string(i), lightColour[i], 1.6f, 24.0f);
         const Vec3 at{(i % 2 ? 7.0f : -7.0f), 5.0f + float(i % 3), -55.0f + 20.0f * float(i)};
         l.still(at);
         if (i == 1 || i == 4)

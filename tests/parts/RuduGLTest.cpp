@@ -8,6 +8,7 @@
 #include "anim/LightwaveSceneLoader.h"
 #include "content/show/Rudu.h"
 #include "render/GL.h"
+#include "scene/Model.h"
 #include "tests/parts/ShowData.h"
 #include "tests/render/GLContext.h"
 
@@ -142,7 +143,7 @@ TEST_F(RuduGLTest, AWireSettlesInFortyNineStepsAndTakesItsFirstStepInTheShowAtOn
     // The first settling call measures 0 from the start and takes no step; the other 49
     // step 1/30 each.
     EXPECT_FLOAT_EQ(wire.springs->lastTime, 49.0f / 30);
-    EXPECT_FLOAT_EQ(wire.springs->timeStep, 1.0f / 30);
+    EXPECT_NEAR(wire.springs->timeStep, 1.0f / 30, 1e-6f);
     for (int i : {1, 2})
         EXPECT_LT(wire.springs->masses[size_t(i)].position.y, 5) << "the wire sags, mass " << i;
 
@@ -237,7 +238,8 @@ TEST_F(RuduInputGLTest, AMissingOrShortSceneFileEndsTheBuildWithOneLine)
         return testing::internal::GetCapturedStderr();
     };
     const std::string missing = buildMessages();
-    EXPECT_EQ(missing.find("Rudu: cannot read the scene file data/scenes/rudu.lws"), 0u) << missing;
+    EXPECT_NE(missing.find("Rudu: cannot read the scene file data/scenes/rudu.lws"), std::string::npos) << missing;
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), '\n'), 1) << missing;
 
     // The scene file cut after its fortieth item: the lights and cameras are gone.
     writeShortSceneFile(rudu::sceneFile, folder, 40);

@@ -2,8 +2,9 @@
 #include <gbuffer.glsl>
 
 // Spray and haze written into the G-buffer (blended; the depth's channel is masked, so
-// the surfaces behind keep their depth): the sprite's shape, a bumpy round normal facing
-// the eye, and a noise texture breaking up the edge. The big haze puffs are thinner.
+// the surfaces behind keep their depth): the sprite's shape, a bumpy normal leaning
+// upwards, so the lamps over the river light the spray from whichever side they stand,
+// and a noise texture breaking up the edge. The big haze puffs are thinner.
 uniform sampler2D diffuse;
 uniform sampler2D bumpmap;
 uniform sampler2D noise;
@@ -11,6 +12,7 @@ uniform sampler2D noise;
 in vec2 sUV;
 in vec3 sEye;
 in float sAlpha;
+in vec3 sUp;
 layout(location = 0) out vec4 outDiffuseSpecular;
 layout(location = 1) out vec4 outNormalDepth;
 
@@ -21,7 +23,7 @@ void main()
     float a = sprite.a * smoothstep(0.2, 0.6, breakup + 0.3) * sAlpha;
     if (a < 0.02)
         discard;
-    vec3 n = texture(bumpmap, sUV).rgb * 2.0 - 1.0;
+    vec3 n = normalize(texture(bumpmap, sUV).rgb * 2.0 - 1.0) + sUp * 1.5;
     outDiffuseSpecular = vec4(sprite.rgb / max(sprite.a, 1e-3), a);
     outNormalDepth = vec4(normalize(n), a);
 }

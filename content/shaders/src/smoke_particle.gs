@@ -16,12 +16,14 @@ in float pAlpha[];
 out vec2 sUV;
 out vec3 sEye;
 out float sAlpha;
+out vec3 sUp; // the world's up in eye space
 
 void corner(vec2 c, float size)
 {
     sUV = c * 0.5 + 0.5;
     sEye = (ModelViewMatrix * vec4(pObject[0] + (XAxis * c.x + YAxis * c.y) * size, 1.0)).xyz;
     sAlpha = pAlpha[0];
+    sUp = normalize(mat3(ModelViewMatrix) * vec3(0.0, 1.0, 0.0));
     gl_Position = ProjectionMatrix * vec4(sEye, 1.0);
     EmitVertex();
 }
