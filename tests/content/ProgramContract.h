@@ -95,7 +95,7 @@ inline const std::vector<ProgramContract>& programContracts()
         {"deferred_ambientlight", 3, gbuffer, {"viewport", "projCoeffs?", "XAxis?", "YAxis?"}, light},
         {"deferred_particle", 3, {"particle", "noise", "normal_depth"}, {"viewport", "CameraRange", "XAxis", "YAxis", "projCoeffs"},
          {"POSITION", "NORMAL", "COLOR"}},
-        {"smoke_particle", 3, {"diffuse", "bumpmap", "noise"}, {"XAxis", "YAxis"}, particle},
+        {"smoke_particle", 3, {"diffuse", "bumpmap", "noise"}, {"XAxis", "YAxis", "time"}, particle},
         {"paint_particles", 3, {"particle", "lut"}, {"XAxis", "YAxis"}, particle},
         {"rirazo", 3, {"diffuse", "specular", "bumpmap"}, {}, particle},
         {"particle_tetrahedron", 3, {"diffuse", "specular", "bumpmap"}, {}, particle},
