@@ -84,13 +84,6 @@ Vec3 positionAt0(const SceneItem& item)
     return ChannelTriple(item.channels, Channel::PositionX).at(0);
 }
 
-Ref<Node> chainAfter(Ref<Node>& chainEnd, const Ref<Node>& next)
-{
-    chainEnd->setNextSibling(next);
-    chainEnd = next;
-    return next;
-}
-
 class DavovBuilder {
 public:
     explicit DavovBuilder(SceneBuild& build) : build(build), mesh(build.mesh(meshFile)) {}
@@ -334,12 +327,7 @@ Ref<Scene> Davov::buildScene()
         spiralParticles[item - tubeItems.first] =
             particleSystem(std::make_unique<DavovEmitter>(build.item(item).channels),
                            item == busiestTubeItem ? busiestStream : stream);
-    if (build.failed())
-        return Ref<Scene>();
-
-    Ref<Scene> built(new Scene);
-    built->root = root;
-    return built;
+    return build.finish(root);
 }
 
 void Davov::update(float beat)

@@ -171,12 +171,7 @@ Ref<Scene> Diruv::buildScene()
     appendChild(root, builder.surfaces(para, depth));
     appendChild(root, builder.crackedFloor(cracks, depth));
     appendChild(root, build.sky("skog_cubemap.dds"));
-    if (build.failed())
-        return Ref<Scene>();
-
-    Ref<Scene> built(new Scene);
-    built->root = root;
-    return built;
+    return build.finish(root);
 }
 
 void Diruv::render(RenderContext& context, float beat)

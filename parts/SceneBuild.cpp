@@ -111,6 +111,22 @@ Ref<Camera> SceneBuild::camera(int itemIndex) const
     return eye;
 }
 
+Ref<Node> chainAfter(Ref<Node>& chainEnd, const Ref<Node>& next)
+{
+    chainEnd->setNextSibling(next);
+    chainEnd = next;
+    return next;
+}
+
+Ref<Scene> SceneBuild::finish(const Ref<Node>& root) const
+{
+    if (hasFailed)
+        return Ref<Scene>();
+    Ref<Scene> built(new Scene);
+    built->root = root;
+    return built;
+}
+
 Ref<ProgramNode> SceneBuild::sky(const char* cubeTextureName)
 {
     // The sky's own lookups again, so that whatever is missing is named.

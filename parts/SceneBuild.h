@@ -4,7 +4,7 @@
 // stderr, as a start-up failure (platform/StartupFailure.h), and marks the build failed;
 // later failures stay quiet, so one misspelling gives one line. A failed lookup still
 // returns something harmless (an empty reference, an empty bin, a node without content),
-// so the scene can finish its graph and then return no scene. It builds no scene itself.
+// so the scene can finish its graph; finish then gives no scene.
 //
 //     SceneBuild build("Diruv");
 //     if (!build.loadScene(diruv::sceneFile, diruv::itemCount))
@@ -13,8 +13,7 @@
 //     Ref<SamplerSetNode> dome = build.samplerNode(para, {{"diffuse", "dome.jpg"}, ...});
 //     appendChild(dome, Ref<Node>(new SubModel(build.bin(mesh, diruv::domeBin))));
 //     ...
-//     if (build.failed())
-//         return Ref<Scene>();
+//     return build.finish(root);   // no scene when anything failed
 #pragma once
 
 #include "anim/LightwaveSceneLoader.h"
@@ -26,6 +25,7 @@
 #include "render/State.h"
 #include "render/Texture.h"
 #include "scene/Camera.h"
+#include "scene/Scene.h"
 
 #include <initializer_list>
 #include <map>
@@ -36,6 +36,10 @@
 // {{"sampler", "texture"}, ...}: each registered texture bound to the program's sampler
 // of that name.
 using SamplerTextures = std::initializer_list<std::pair<const char*, const char*>>;
+
+// Puts `next` after `chainEnd` in a sibling chain (the camera and lights after the
+// root) and makes it the chain's end; returns it.
+Ref<Node> chainAfter(Ref<Node>& chainEnd, const Ref<Node>& next);
 
 class SceneBuild {
 public:
@@ -72,6 +76,9 @@ public:
     // The sky of parts/Sky.h over the cube texture of that name; an empty program node
     // when something it needs is missing.
     Ref<ProgramNode> sky(const char* cubeTextureName);
+
+    // The scene over `root`, or none when anything failed.
+    Ref<Scene> finish(const Ref<Node>& root) const;
 
     bool ok() const { return !hasFailed; }
     bool failed() const { return hasFailed; }

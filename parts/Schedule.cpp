@@ -3,6 +3,7 @@
 #include "parts/Davov.h"
 #include "parts/Diruv.h"
 #include "parts/Intro.h"
+#include "parts/Rirazo.h"
 #include "parts/Rudu.h"
 #include "pipeline/Overlay.h"
 
@@ -24,6 +25,7 @@ const std::vector<ScheduledPart>& showScenes()
     static const std::vector<ScheduledPart> scenes = {
         {"Intro", introRange, make<Intro>},
         {"Rudu", ruduRange, make<Rudu>},
+        {"Rirazo", rirazoRange, make<Rirazo>},
         {"Diruv", diruvRange, make<Diruv>},
         {"Davov", davovRange, make<Davov>},
     };

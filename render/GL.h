@@ -35,7 +35,7 @@
     X(GenRenderbuffers) X(DeleteRenderbuffers) X(BindRenderbuffer) X(RenderbufferStorage)      \
     /* textures */                                                                             \
     X(GenTextures) X(DeleteTextures) X(BindTexture) X(ActiveTexture) X(TexParameteri)          \
-    X(TexImage1D) X(TexImage2D) X(CompressedTexImage2D) X(GenerateMipmap)                      \
+    X(TexImage1D) X(TexImage2D) X(CompressedTexImage2D) X(GenerateMipmap) X(CopyTexSubImage2D)  \
     /* buffers, vertex arrays, queries, transform feedback */                                  \
     X(GenBuffers) X(DeleteBuffers) X(BindBuffer) X(BufferData) X(MapBuffer) X(UnmapBuffer)     \
     X(BindBufferRange) X(GenVertexArrays) X(DeleteVertexArrays) X(BindVertexArray)             \

@@ -23,9 +23,4 @@ inline void introCell(int i, float out[4])
 // The ornament rosette's square.
 constexpr float introOrnament[4] = {0.0f, 0.0f, 0.1f, 0.2f};
 
-// The painted rose of rosemaling_river.png and the shape in rosemaling_river-height.png,
-// in the height image's 640 x 480 pixels (y down).
-constexpr int roseImageWidth = 640, roseImageHeight = 480;
-constexpr float roseCentreX = 320.0f, roseCentreY = 200.0f, roseRadius = 92.0f;
-
 } // namespace layout

@@ -7,6 +7,7 @@
 #include "content/textures/Textures.h"
 
 #include "content/gen/Layouts.h"
+#include "content/show/Rirazo.h"
 
 #include <cmath>
 
@@ -57,9 +58,9 @@ bool branch(const std::string& dir, const char* name, bool flowering)
 // The rose shape of the painted river as a mask in the 640 x 480 frame (1 inside).
 Field roseMask(int w, int h)
 {
-    const float sx = float(w) / layout::roseImageWidth, sy = float(h) / layout::roseImageHeight;
-    const Point c{layout::roseCentreX * sx, layout::roseCentreY * sy};
-    const float r = layout::roseRadius * sy;
+    const float sx = float(w) / rirazo::roseImageWidth, sy = float(h) / rirazo::roseImageHeight;
+    const Point c{rirazo::roseCentreX * sx, rirazo::roseCentreY * sy};
+    const float r = rirazo::roseRadius * sy;
     Field m(w, h, 0.0f);
     std::vector<Point> rim;
     for (int i = 0; i < 180; ++i) {
@@ -100,9 +101,9 @@ Image riverPainting(int s, Field& relief)
     }
     rosemalingField(img, p, 99, 1.6f, true);
     // The rose, at the same place as in the height image.
-    const float k = float(s) / layout::roseImageWidth, ky = float(s) / layout::roseImageHeight;
-    const Point c{layout::roseCentreX * k, layout::roseCentreY * ky};
-    const float r = layout::roseRadius * ky;
+    const float k = float(s) / rirazo::roseImageWidth, ky = float(s) / rirazo::roseImageHeight;
+    const Point c{rirazo::roseCentreX * k, rirazo::roseCentreY * ky};
+    const float r = rirazo::roseRadius * ky;
     Field mask = roseMask(s, s);
     for (int y = 0; y < s; ++y)
         for (int x = 0; x < s; ++x)
@@ -122,20 +123,20 @@ bool river(const std::string& dir)
 {
     Field relief;
     Image img = riverPainting(512, relief);
-    bool ok = writePng(join(dir, "rosemaling_river.png"), img, PngChannels::Rgba);
+    bool ok = writePng(join(dir, rirazo::paintingTexture), img, PngChannels::Rgba);
     relief.blur(2, 2, true);
     ok = ok && writePng(join(dir, "rosemaling_river-dot3.png"), normalMap(relief, 6.0f, true), PngChannels::Rgb);
 
     // Height image read by the rose particles: the rose is 0, everything else is a
     // non-zero relief, and a frame of background keeps the shape off the border.
-    const int w = layout::roseImageWidth, h = layout::roseImageHeight;
+    const int w = rirazo::roseImageWidth, h = rirazo::roseImageHeight;
     Field mask = roseMask(w, h);
     Field height(w, h);
     height.fill([&](float u, float v) { return 0.45f + 0.25f * fbm(u, v, 4, 4, 0.5f, 5); });
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             height.at(x, y) = mask.at(x, y) >= 0.5f ? 0.0f : std::max(40.0f / 255.0f, height.at(x, y) * (1.0f - 0.6f * mask.at(x, y)));
-    return ok && writePng(join(dir, "rosemaling_river-height.png"), height);
+    return ok && writePng(join(dir, rirazo::roseHeightTexture), height);
 }
 
 bool flowRelief(const std::string& dir)

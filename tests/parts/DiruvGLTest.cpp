@@ -107,13 +107,6 @@ struct DiruvSceneGLTest : DiruvGLTest {
         // Every program, texture, sampler, mesh and bin the scene names is there.
         ASSERT_FALSE(startupFailed());
     }
-    void frame(float beat)
-    {
-        ShowResources::device->reset();
-        diruv->update(beat);
-        RenderContext context = ShowResources::device;
-        diruv->render(context, beat);
-    }
     Ref<Diruv> diruv;
 };
 
@@ -199,7 +192,7 @@ TEST_F(DiruvSceneGLTest, TheCracksAlphaFollowsTheBeat)
     const UniformInfo* alpha = cracks->findUniform("alpha");
     ASSERT_TRUE(alpha);
     for (auto [beat, expected] : {std::pair{372.0f, 0.5f}, std::pair{390.0f, -0.2f}}) {
-        frame(beat);
+        showFrame(*diruv, beat);
         float value = 0;
         glGetUniformfv(cracks->glName, alpha->location, &value);
         EXPECT_NEAR(value, expected, 1e-6f) << beat;
@@ -212,7 +205,7 @@ TEST_F(DiruvSceneGLTest, TheCracksAlphaFollowsTheBeat)
 TEST_F(DiruvSceneGLTest, FramesHaveNoNaNsAndShowTheHall)
 {
     for (float beat : {369.0f, 372.0f, 376.0f, 382.0f, 388.0f, 394.0f, 399.0f}) {
-        frame(beat);
+        showFrame(*diruv, beat);
         const std::vector<float> normalDepth = readNormalDepth();
         int32_t bad = 0;
         for (size_t i = 0; i < normalDepth.size(); i += 4) {

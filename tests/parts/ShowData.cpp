@@ -43,6 +43,14 @@ void writeShortSceneFile(const char* sceneFile, const std::filesystem::path& fol
     }
 }
 
+void showFrame(Part& scene, float beat)
+{
+    ShowResources::device->reset();
+    scene.update(beat);
+    RenderContext context = ShowResources::device;
+    scene.render(context, beat);
+}
+
 std::vector<float> readNormalDepth()
 {
     std::vector<float> normalDepth(size_t(showDataWidth * showDataHeight * 4));

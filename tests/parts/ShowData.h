@@ -6,6 +6,7 @@
 
 #include "effects/Perlin.h"
 #include "parts/ShowResources.h"
+#include "timeline/Part.h"
 #include "render/Device.h"
 #include "scene/Scene.h"
 
@@ -45,6 +46,9 @@ public:
     }
     static inline Ref<Device> device;
 };
+
+// One frame of a scene as the show runs it: the device reset, the update, the render.
+void showFrame(Part& scene, float beat);
 
 // What a scene test reads back after a frame at the shared window size: the G-buffer's
 // eye-space normal and depth (RGBA floats, bottom row first), and the mean of the

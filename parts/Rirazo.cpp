@@ -1,0 +1,326 @@
+#include "parts/Rirazo.h"
+
+#include "anim/Controllers.h"
+#include "assets/ImageLoaders.h"
+#include "assets/ResourceRegistry.h"
+#include "content/show/Rirazo.h"
+#include "parts/ForwardParticles.h"
+#include "parts/RirazoEffects.h"
+#include "parts/SceneBuild.h"
+#include "platform/GLCapabilities.h"
+#include "render/GL.h"
+#include "render/Uniform.h"
+#include "scene/Group.h"
+#include "scene/Model.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace rirazo;
+
+constexpr float flowOrigin = 196;   // the flow's "time" is 0 here
+constexpr float flowRate = 0.1f;    // its units per beat
+constexpr float tetrahedronRate = 1.5f;
+constexpr float riverHeight = 6;    // how far the ripples lift the river
+constexpr float flowStep = 0.033333335f;
+constexpr int32_t rosePerPoint = 6; // particles per outline point
+// The texture unit of the feedback copy: above every unit the scene's programs use.
+constexpr GLenum feedbackUnit = GL_TEXTURE0 + 7;
+
+constexpr float thinTube = 0.04f;
+constexpr float thickTube = 0.5f;
+
+const char* const waterProgram = "water_plane_2";
+const char* const tetrahedronProgram = "mesh_tetrahedron";
+const char* const grassProgram = "grass";
+
+constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation;
+
+// The first outline of the height picture's shapes, in its pixels (y down); fails the
+// build when the picture cannot be read or holds no shape.
+ImageComponentFinder::Contour readRoseOutline(SceneBuild& build)
+{
+    const std::string path = std::string("data/textures/") + roseHeightTexture;
+    PNGLoader png;
+    std::vector<uint8_t> pixels;
+    int32_t width = 0, height = 0, channels = 0;
+    if (!png.decodePixels(path, pixels, width, height, channels)) {
+        build.fail("cannot read the height picture %s: %s", path.c_str(), png.failure().c_str());
+        return {};
+    }
+    // The first channel is the height; a zero there is the shape.
+    std::vector<uint8_t> heights(size_t(width) * size_t(height));
+    for (size_t i = 0; i < heights.size(); ++i)
+        heights[i] = pixels[i * size_t(channels)];
+    ImageComponentFinder finder;
+    if (finder.find(heights.data(), width, height) == 0) {
+        build.fail("the height picture %s has no shape to raise the rose from", path.c_str());
+        return {};
+    }
+    return finder.contours().front();
+}
+
+// Sets a program's uniforms straight through GL, outside any pass, and gives GL back the
+// program the device has current, so the device's record stays true.
+template <class SetUniforms>
+void onProgram(const Device& device, const char* name, SetUniforms set)
+{
+    if (const Ref<Program>& program = ProgramRegistry::instance().find(name)) {
+        gl.UseProgram(program->glName);
+        set(*program);
+        gl.UseProgram(device.program() ? device.program()->glName : 0);
+    }
+}
+
+class RirazoBuilder {
+public:
+    explicit RirazoBuilder(SceneBuild& build) : build(build), mesh(build.mesh(meshFile)) {}
+
+    // The river bed, the iron of the railings, bridge, sluice and wheels, and the tubes.
+    Ref<Node> ironAndRiverBed(const Ref<Program>& depth)
+    {
+        const Ref<Program> dot3 = build.program("deferred_geometry_dot3");
+        Ref<ProgramNode> top(new ProgramNode(dot3, depth));
+        Ref<Model> model = modelUnder(top);
+        Ref<SamplerSetNode> bed = build.samplerNode(
+            dot3, {{"diffuse", "riverbottom.jpg"}, {"specular", "riverbottom.jpg"}, {"bumpmap", "riverbottom-dot3.jpg"}});
+        appendChild(model, bed);
+        appendChild(bed, bin(riverBedBin));
+
+        Ref<SamplerSetNode> iron = ironSamplers(dot3);
+        appendChild(model, iron);
+        for (int index : {railingBin, bridgeBin, sluiceBin})
+            appendChild(iron, bin(index));
+        for (int item : wheelItems)
+            appendChild(iron, wheel(build.item(item)));
+
+        Ref<SamplerSetNode> tubes = ironSamplers(dot3);
+        appendChild(model, tubes);
+        for (int item : tubeItems) {
+            const bool thick = thickTubeItems.contains(item);
+            Ref<Node> tube(new LurhornWormModel(build.item(item).channels, thick ? thickTube : thinTube, thick));
+            tube->passMask = -1;
+            appendChild(tubes, tube);
+        }
+        return top;
+    }
+
+    Ref<Node> figure(const Ref<Program>& depth)
+    {
+        const Ref<Program> para = build.program("deferred_geometry_dot3_para");
+        Ref<ProgramNode> top(new ProgramNode(para, depth));
+        Ref<SamplerSetNode> engel = build.samplerNode(para, {{"diffuse", "engel.jpg"}, {"specular", "engel-spec.jpg"},
+                                                             {"bumpmap", "engel-dot3.jpg"}, {"heightmap", "engel-height.jpg"}});
+        appendChild(modelUnder(top), engel);
+        appendChild(engel, bin(angelBin));
+        return top;
+    }
+
+    Ref<Node> grass()
+    {
+        const Ref<Program> blades = build.program(grassProgram);
+        Ref<ProgramNode> top(new ProgramNode(blades, build.program("depth_geometry_alpha")));
+        Ref<SamplerSetNode> oat = build.samplerNode(blades, {{"diffuse", "oat_texture.png"}, {"specular", "oat_texture.png"}});
+        appendChild(modelUnder(top), oat);
+        RasterizerState twoSided;
+        twoSided.cull = false;
+        Ref<Node> raster(new RasterizerStateNode(twoSided));
+        appendChild(oat, raster);
+        appendChild(raster, bin(grassBin));
+        return top;
+    }
+
+    Ref<Node> tetrahedron()
+    {
+        const Ref<Program> program = build.program(tetrahedronProgram);
+        Ref<ProgramNode> top(new ProgramNode(program, Ref<Program>()));
+        Ref<SamplerSetNode> iron = build.samplerNode(program, {{"diffuse", "iron02.jpg"}, {"specular", "iron02-spec.jpg"},
+                                                               {"bumpmap", "iron02-dot3.jpg"}, {"flow", "water-dot3.jpg"}});
+        appendChild(modelUnder(top), iron);
+        appendChild(iron, Ref<Node>(new TetrahedronSubModel(build.bin(mesh, tetrahedronBin), program, {0, 0, 0}, {7, 5, 2})));
+        return top;
+    }
+
+    // The river surface showing the flowing painting ("temp_buffer") over its bed.
+    Ref<Node> river()
+    {
+        const Ref<Program> water = build.program(waterProgram);
+        Ref<ProgramNode> top(new ProgramNode(water, Ref<Program>()));
+        Ref<SamplerSetNode> samplers =
+            build.samplerNode(water, {{"base", "riverbottom.jpg"}, {"diffuse", "temp_buffer"}, {"bumpmap", "water-dot3.jpg"},
+                                      {"flow", "flow.png"}, {"foam", "foam.jpg"}});
+        appendChild(modelUnder(top), samplers);
+        appendChild(samplers, bin(waterBin));
+        return top;
+    }
+
+private:
+    Ref<Model> modelUnder(const Ref<Node>& parent)
+    {
+        Ref<Model> model(new Model(mesh));
+        appendChild(parent, model);
+        return model;
+    }
+
+    Ref<SamplerSetNode> ironSamplers(const Ref<Program>& program)
+    {
+        return build.samplerNode(program,
+                                 {{"diffuse", "iron02.jpg"}, {"specular", "iron02-spec.jpg"}, {"bumpmap", "iron02-dot3.jpg"}});
+    }
+
+    Ref<Node> bin(int index) { return Ref<Node>(new SubModel(build.bin(mesh, index))); }
+
+    // A wheel where its item is at time 0, turned by the item's channels when they move it.
+    Ref<Node> wheel(const SceneItem& item)
+    {
+        Ref<Node> node = bin(wheelBin);
+        node->passMask = -1;
+        node->transform.flags = placed;
+        node->transform.position = ChannelTriple(item.channels, Channel::PositionX).at(0);
+        const Vec3 turn = ChannelTriple(item.channels, Channel::Heading).at(0);
+        node->transform.rotation = {-turn.x, -turn.y, -turn.z};
+        if (item.animated[ChannelGroup::Position])
+            node->addController(Ref<Controller>(new PositionRotationController(item.channels)));
+        return node;
+    }
+
+    SceneBuild& build;
+    const Ref<Mesh> mesh;
+};
+
+} // namespace
+
+float rirazoFlowTime(float beat)
+{
+    return (beat - flowOrigin) * flowRate;
+}
+
+float rirazoTetrahedronTime(float beat)
+{
+    return (beat - tetrahedronBeat) * tetrahedronRate;
+}
+
+Rirazo::Rirazo()
+{
+    particles = false;
+    ssao = true;
+    glow = true;
+    selectComposite();
+}
+
+Ref<Scene> Rirazo::buildScene()
+{
+    SceneBuild build("Rirazo");
+    roseOutline = readRoseOutline(build);
+    if (build.failed())
+        return Ref<Scene>();
+    roseProgram = build.program("rose_particle");
+    roseSamplers = build.samplers(
+        roseProgram, {{"particle", "pointlight.png"}, {"lut", paintingTexture}, {"normal_depth", "normal_depth"}});
+    roseParticles = new ParticleSystem;
+    roseParticles->setEmitter(std::make_unique<RoseEmitter>(roseOutline));
+    roseParticles->init(int32_t(roseOutline.size()) * rosePerPoint);
+
+    if (!build.loadScene(sceneFile, itemCount))
+        return Ref<Scene>();
+
+    feedback = build.texture("copy_buffer");
+    if (const auto* flat = dynamic_cast<const Texture2D*>(feedback.get())) {
+        feedbackWidth = flat->width;
+        feedbackHeight = flat->height;
+    }
+    const Ref<Program> distort = build.program("paint_distort");
+    distortEngine = new DistortEngine;
+    distortEngine->init(distort, build.framebuffer("TempBuffer"));
+    distortSamplers = build.samplers(distort, {{"flow", "flow.png"}, {"feedback", "copy_buffer"}, {"tex", paintingTexture}});
+    firstFlowSamplers = build.samplers(distort, {{"flow", "flow.png"}, {"feedback", paintingTexture}, {"tex", paintingTexture}});
+    feedbackStarted = false;
+
+    Ref<Group> root(new Group);
+    root->passMask = -1;
+    const Ref<Camera> eye = build.camera(cameraItem);
+    root->setNextSibling(eye);
+
+    Ref<Node> chainEnd = eye;
+    Ref<DirectionalLight> sun(new DirectionalLight({1, 1, 1}, 0.25f, 32));
+    sun->transform.flags = placed;
+    sun->transform.position = {4.6f, 26, 45};
+    sun->transform.rotation = {0.17453292f, -0.8360127f, 0};
+    chainAfter(chainEnd, sun);
+    if (!nonNvidiaGpu) {
+        const Ref<Program> applyShadow = build.program("apply_shadow");
+        addShadowLight(sun, build.framebuffer("shadowBuffer1"), applyShadow,
+                       build.samplers(applyShadow, {{"normal_depth", "normal_depth"}, {"shadow", "shadow_buffer_1"}}), 90);
+    }
+    for (int item : lightItems) {
+        const SceneItem& lamp = build.item(item);
+        if (lamp.lightType != LightType::Point)
+            continue;
+        Ref<PointLight> light(new PointLight(lamp.lightColor, lamp.lightIntensity, lamp.lightRange));
+        light->transform.flags = TransformFlag::Translation;
+        light->transform.position = ChannelTriple(lamp.channels, Channel::PositionX).at(0);
+        if (lamp.animated[ChannelGroup::Position])
+            light->addController(Ref<Controller>(new PositionController(lamp.channels)));
+        chainAfter(chainEnd, light);
+    }
+
+    const Ref<Program> depth = build.program("depth_geometry");
+    RirazoBuilder builder(build);
+    appendChild(root, builder.ironAndRiverBed(depth));
+    appendChild(root, builder.figure(depth));
+    appendChild(root, builder.grass());
+    appendChild(root, builder.tetrahedron());
+    appendChild(root, builder.river());
+    return build.finish(root);
+}
+
+void Rirazo::flowPainting(RenderContext& context, float beat)
+{
+    if (!distortEngine || !feedback)
+        return;
+    distortEngine->direction[0] = 0;
+    distortEngine->direction[1] = 2;
+    distortEngine->deltaTime = flowStep;
+    distortEngine->time = rirazoFlowTime(beat);
+    distortEngine->render(context, feedbackStarted ? distortSamplers : firstFlowSamplers);
+    feedbackStarted = true;
+    // Keep this frame's flow (in "TempBuffer", still bound) for the next one: the
+    // post-processing reuses "TempBuffer" later in the frame.
+    gl.ActiveTexture(feedbackUnit);
+    feedback->bind();
+    gl.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, feedbackWidth, feedbackHeight);
+    feedback->unbind();
+}
+
+void Rirazo::render(RenderContext& context, float beat)
+{
+    flowPainting(context, beat);
+    onProgram(*context, waterProgram, [beat](const Program& p) {
+        setUniform(p, "time", {rirazoFlowTime(beat)});
+        setUniform(p, "height", {riverHeight});
+    });
+    onProgram(*context, tetrahedronProgram, [beat](const Program& p) { setUniform(p, "time", {rirazoTetrahedronTime(beat)}); });
+    onProgram(*context, grassProgram, [beat](const Program& p) { setUniform(p, "time", {beat}); });
+    glowEngine->color[0] = glowEngine->color[1] = glowEngine->color[2] = 0.25f;
+    glowEngine->color[3] = 2.0f;
+    DeferredScene::render(context, beat);
+}
+
+void Rirazo::update(float beat)
+{
+    DeferredScene::update(beat);
+    if (roseParticles && beat >= roseBeat)
+        roseParticles->preUpdate(beat);
+}
+
+void Rirazo::afterParticles(RenderContext& context, const Matrix4& view, float beat)
+{
+    if (beat < roseBeat)
+        return;
+    ForwardParticles rose(context, *this, view, beat, roseProgram, true);
+    rose.draw(ParticleBlend::Add, roseSamplers, {roseParticles.get()});
+}

@@ -1,0 +1,290 @@
+// Rirazo on a headless context: its tubes on a path of our own (the thick ones shrinking
+// after beat 250), then the whole scene built from the generated data folder as the show
+// loads it: the graph, the shadow only on NVIDIA, the rose that stays still before beat
+// 224, the feedback texture that starts from the painting rather than from what it held,
+// frames free of NaNs; and bad input refused with one line naming it.
+#include "parts/Rirazo.h"
+#include "parts/RirazoEffects.h"
+
+#include "anim/Controllers.h"
+#include "assets/ResourceRegistry.h"
+#include "content/show/Rirazo.h"
+#include "platform/GLCapabilities.h"
+#include "platform/StartupFailure.h"
+#include "render/GL.h"
+#include "tests/assets/Fixtures.h"
+#include "tests/parts/ShowData.h"
+#include "tests/render/GLContext.h"
+#include "tests/support/Envelopes.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RirazoGLTest : GLTest {
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        ShowResources::openDevice();
+    }
+};
+
+// ---------------------------------------------------------------- one tube
+
+TEST_F(RirazoGLTest, ThickTubesShrinkAfterBeat250ButNeverBelowOneBeat)
+{
+    const int32_t sides = 9;
+    struct Case {
+        bool shrinking;
+        float beat;
+        int32_t rings; // 8 per beat of length
+    };
+    const Case cases[] = {
+        {true, 215, 120},  // growing like any tube
+        {true, 240, 240},  // complete after its end
+        {true, 250, 240},  // still complete at 250 itself
+        {true, 260, 200},  // half a beat of length lost per beat after 250
+        {true, 306, 16},   // length 2
+        {true, 310, 8},    // down to length 1
+        {true, 400, 8},    // and no shorter
+        {false, 260, 240}, // a thin tube keeps its length
+        {false, 400, 240},
+    };
+    // A path of 30 beats, from beat 200 to 230.
+    for (const Case& c : cases) {
+        Ref<LurhornWormModel> tube(new LurhornWormModel(linearPath(200, {0, 8, 30}, 230, {30, 8, 30}), c.shrinking ? 0.5f : 0.04f, c.shrinking));
+        tube->postUpdate(c.beat);
+        ASSERT_EQ(tube->enabled, 1);
+        const Mesh& mesh = *tube->worm->meshes[tube->worm->currentMesh];
+        EXPECT_EQ(mesh.bins[0].indexCount, 6 * sides * c.rings) << c.shrinking << " " << c.beat;
+    }
+}
+
+// ---------------------------------------------------------------- the scene
+
+struct RirazoSceneGLTest : RirazoGLTest {
+    void SetUp() override
+    {
+        RirazoGLTest::SetUp();
+        ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
+        savedFlag = nonNvidiaGpu;
+    }
+    void TearDown() override
+    {
+        nonNvidiaGpu = savedFlag;
+        RirazoGLTest::TearDown();
+    }
+    Ref<Rirazo> built(bool nonNvidia = true)
+    {
+        nonNvidiaGpu = nonNvidia;
+        Ref<Rirazo> rirazo(new Rirazo);
+        EXPECT_TRUE(rirazo->init());
+        // Every program, texture, sampler, mesh and bin the scene names is there.
+        EXPECT_FALSE(startupFailed());
+        return rirazo;
+    }
+    bool savedFlag = false;
+};
+
+TEST_F(RirazoSceneGLTest, BuildsTheGraphTheSceneFileDescribes)
+{
+    Ref<Rirazo> rirazo = built();
+    ASSERT_TRUE(rirazo->scene);
+    EXPECT_EQ(rirazo->compositeIndex, 3) << "ambient occlusion and glow: blit_glow_ssao";
+    EXPECT_FALSE(rirazo->particles);
+    const Scene& scene = *rirazo->scene;
+
+    const std::vector<LurhornWormModel*> tubes = nodesOf<LurhornWormModel>(scene);
+    ASSERT_EQ(tubes.size(), size_t(rirazo::tubeItems.count()));
+    for (size_t i = 0; i < tubes.size(); ++i) {
+        const bool thick = rirazo::thickTubeItems.contains(rirazo::tubeItems.first + int(i));
+        EXPECT_EQ(tubes[i]->growthRule, thick ? &shrinkingWormGrowth : &wormGrowth) << i;
+        EXPECT_FLOAT_EQ(tubes[i]->worm->profileScale, thick ? 0.5f : 0.04f) << i;
+        EXPECT_GE(tubes[i]->startBeat, rirazoRange.start) << i;
+        EXPECT_LE(tubes[i]->endBeat, rirazoRange.end) << i;
+    }
+    // The wheels turn with their items' channels.
+    int32_t wheels = 0;
+    for (SubModel* bin : nodesOf<SubModel>(scene))
+        for (const Ref<Controller>& c : bin->controllers)
+            wheels += dynamic_cast<PositionRotationController*>(c.get()) != nullptr;
+    EXPECT_EQ(wheels, rirazo::wheelItems.count());
+    const std::vector<TetrahedronSubModel*> tetrahedra = nodesOf<TetrahedronSubModel>(scene);
+    ASSERT_EQ(tetrahedra.size(), 1u);
+    EXPECT_EQ(tetrahedra[0]->program, ProgramRegistry::instance().find("mesh_tetrahedron"));
+
+    // The sun and the point lights among items 26-32.
+    int32_t suns = 0, points = 0;
+    for (const Ref<Light>& light : rirazo->lights) {
+        suns += light->kind == NodeKind::Light + LightType::Directional;
+        points += light->kind == NodeKind::Light + LightType::Point;
+    }
+    EXPECT_EQ(suns, 1);
+    EXPECT_GE(points, 1);
+    EXPECT_LE(points, rirazo::lightItems.count());
+
+    // The rose: six particles for each point of the outline, all in the rose's part of
+    // the height picture.
+    ASSERT_FALSE(rirazo->roseOutline.empty());
+    ASSERT_TRUE(rirazo->roseParticles);
+    EXPECT_EQ(rirazo->roseParticles->particles.size(), rirazo->roseOutline.size() * 6);
+    for (const ImageComponentFinder::Point& p : rirazo->roseOutline) {
+        EXPECT_LT(std::abs(p.x - rirazo::roseCentreX), rirazo::roseRadius * 1.3f) << p.x << ", " << p.y;
+        EXPECT_GT(p.y, rirazo::roseCentreY - rirazo::roseRadius * 1.3f) << p.x << ", " << p.y;
+        EXPECT_LT(p.y, rirazo::roseCentreY + rirazo::roseRadius * 2.2f) << p.x << ", " << p.y;
+    }
+}
+
+TEST_F(RirazoSceneGLTest, OnlyAnNvidiaGpuGetsTheSunsShadow)
+{
+    for (bool nonNvidia : {true, false}) {
+        Ref<Rirazo> rirazo = built(nonNvidia);
+        ASSERT_TRUE(rirazo->scene);
+        EXPECT_EQ(nodesOf<DirectionalLight>(*rirazo->scene).size(), 1u) << nonNvidia;
+        EXPECT_EQ(rirazo->shadowCount, nonNvidia ? 0 : 1) << nonNvidia;
+    }
+}
+
+TEST_F(RirazoSceneGLTest, TheRoseIsStillBeforeBeat224)
+{
+    Ref<Rirazo> rirazo = built();
+    ASSERT_TRUE(rirazo->roseParticles);
+    const std::vector<Particle> start = rirazo->roseParticles->particles;
+    auto unchanged = [&] {
+        const std::vector<Particle>& now = rirazo->roseParticles->particles;
+        return std::memcmp(now.data(), start.data(), start.size() * sizeof(Particle)) == 0;
+    };
+    for (float beat : {200.0f, 223.9f}) {
+        showFrame(*rirazo, beat);
+        EXPECT_TRUE(unchanged()) << beat;
+    }
+    showFrame(*rirazo, 224);
+    EXPECT_FALSE(unchanged());
+}
+
+// The share of a texture's level-0 texels close to `colour`.
+float shareOf(const Texture& texture, int32_t width, int32_t height, const uint8_t colour[3])
+{
+    std::vector<uint8_t> rgba(size_t(width * height * 4));
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    int32_t close = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        close += std::abs(rgba[i] - colour[0]) + std::abs(rgba[i + 1] - colour[1]) + std::abs(rgba[i + 2] - colour[2]) < 24;
+    return float(close) / float(width * height);
+}
+
+// Whatever the feedback texture held before the scene (here a loud magenta) must not
+// reach the river: the first flow starts from the painting.
+TEST_F(RirazoSceneGLTest, TheFlowStartsFromThePaintingNotFromWhatTheTextureHeld)
+{
+    Ref<Rirazo> rirazo = built();
+    ASSERT_TRUE(rirazo->feedback);
+    const int32_t w = rirazo->feedbackWidth, h = rirazo->feedbackHeight;
+    ASSERT_GT(w, 0);
+    const uint8_t magenta[3] = {255, 0, 255};
+    std::vector<uint8_t> loud(size_t(w * h * 4));
+    for (size_t i = 0; i < loud.size(); i += 4)
+        std::memcpy(&loud[i], magenta, 3), loud[i + 3] = 255;
+    glBindTexture(GL_TEXTURE_2D, rirazo->feedback->name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, loud.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ASSERT_GT(shareOf(*rirazo->feedback, w, h, magenta), 0.99f);
+
+    for (float beat : {192.0f, 192.05f}) {
+        showFrame(*rirazo, beat);
+        EXPECT_EQ(shareOf(*rirazo->feedback, w, h, magenta), 0) << beat;
+    }
+}
+
+// The G-buffer's normals and depths are finite at stills across the scene (tubes,
+// wheels, the breaking tetrahedron and the rose running), and the picture is not black.
+TEST_F(RirazoSceneGLTest, FramesHaveNoNaNsAndShowTheRiver)
+{
+    Ref<Rirazo> rirazo = built();
+    for (float beat : {200.0f, 230.0f, 255.0f}) {
+        for (float b = beat - 1; b < beat; b += 0.25f)
+            rirazo->update(b);
+        showFrame(*rirazo, beat);
+        const std::vector<float> normalDepth = readNormalDepth();
+        const auto bad = std::count_if(normalDepth.begin(), normalDepth.end(), [](float v) { return !std::isfinite(v); });
+        EXPECT_EQ(bad, 0) << "beat " << beat;
+        EXPECT_GT(meanWindowBrightness(), 10) << "beat " << beat;
+    }
+}
+
+// ---------------------------------------------------------------- bad input
+
+// A data folder of our own: the build sees only what the case puts there.
+struct RirazoInputGLTest : RirazoSceneGLTest {
+    void SetUp() override
+    {
+        RirazoSceneGLTest::SetUp();
+        std::filesystem::create_directories(std::filesystem::path(scratch.path()) / "data" / "scenes");
+        std::filesystem::create_directories(std::filesystem::path(scratch.path()) / "data" / "textures");
+        ASSERT_EQ(chdir(scratch.path().c_str()), 0);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(chdir(LYN_BUILD_DIR), 0);
+        RirazoSceneGLTest::TearDown();
+    }
+    // An 8 x 8 grey height picture, background (200) with `shape` pixels at 0.
+    void writeHeights(std::initializer_list<std::pair<int, int>> shape)
+    {
+        std::vector<uint8_t> rows(64, 200);
+        for (const auto& [x, y] : shape)
+            rows[size_t(x + y * 8)] = 0;
+        writeFile(scratch.file(std::string("data/textures/") + rirazo::roseHeightTexture),
+                  encodePng(PngSpec(8, 8, 8, 0, rows)));
+    }
+    // Builds the scene, which must fail, and returns what it printed.
+    static std::string buildMessages()
+    {
+        Ref<Rirazo> rirazo(new Rirazo);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(rirazo->buildScene());
+        return testing::internal::GetCapturedStderr();
+    }
+    ScratchFolder scratch;
+};
+
+TEST_F(RirazoInputGLTest, AMissingOrShapelessPictureOrAMissingOrShortSceneFileEndsTheBuildWithOneLine)
+{
+    const std::string picture = std::string("data/textures/") + rirazo::roseHeightTexture;
+    const std::string sceneFile = std::string("data/scenes/") + rirazo::sceneFile;
+    struct Case {
+        const char* what;
+        void (*prepare)(RirazoInputGLTest&);
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no picture", [](RirazoInputGLTest&) {}, "Rirazo: cannot read the height picture " + picture},
+        {"no shape", [](RirazoInputGLTest& t) { t.writeHeights({}); },
+         "Rirazo: the height picture " + picture + " has no shape"},
+        {"a lone pixel is no shape", [](RirazoInputGLTest& t) { t.writeHeights({{4, 4}}); },
+         "Rirazo: the height picture " + picture + " has no shape"},
+        {"no scene file", [](RirazoInputGLTest& t) { t.writeHeights({{3, 3}, {4, 3}, {3, 4}, {4, 4}}); },
+         "Rirazo: cannot read the scene file " + sceneFile},
+        {"a short scene file", [](RirazoInputGLTest& t) { writeShortSceneFile(rirazo::sceneFile, t.scratch.path(), 3); },
+         "Rirazo: " + sceneFile + " has 3 items; the scene needs " + std::to_string(rirazo::itemCount)},
+    };
+    for (const Case& c : cases) {
+        c.prepare(*this);
+        const std::string printed = buildMessages();
+        EXPECT_NE(printed.find(c.message), std::string::npos) << c.what << ": " << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << c.what << ": " << printed;
+        EXPECT_TRUE(startupFailed()) << c.what;
+    }
+}
+
+} // namespace
