@@ -62,10 +62,11 @@ bool buildRirazo(const std::string& models, const std::string& scenes)
             mesh.box(Placement::translate({-13.0f + 26.0f * t, 8.0f + 4.0f * std::sin(t * pi), 43.0f}), {0.15f, 0.15f, 2.2f});
         }
     }
-    mesh.beginBin(); // tetrahedronBin: unit sized, centred where the program's scale puts it above the river
-    {
-        const Vec3 c{0, 3.0f, 5.0f};
-        const Vec3 v[4] = {c + Vec3{0, 0.6f, 0}, c + Vec3{-0.5f, -0.3f, -0.35f}, c + Vec3{0.5f, -0.3f, -0.35f}, c + Vec3{0, -0.3f, 0.5f}};
+    mesh.beginBin(); // tetrahedronBin: small, centred where the program's scale (7, 5, 2) puts it:
+    {                // over the left bank at (-9, 12, 36), by the lamps, clear of the view down the river
+        const Vec3 c{-9.0f / 7.0f, 12.0f / 5.0f, 36.0f / 2.0f};
+        const Vec3 v[4] = {c + Vec3{0, 0.42f, 0}, c + Vec3{-0.35f, -0.21f, -0.25f}, c + Vec3{0.35f, -0.21f, -0.25f},
+                           c + Vec3{0, -0.21f, 0.35f}};
         const int faces[4][3] = {{0, 2, 1}, {0, 3, 2}, {0, 1, 3}, {1, 2, 3}};
         for (const auto& f : faces)
             mesh.face(Placement{}, {v[f[0]], v[f[1]], v[f[2]]}, {{0, 0}, {1, 0}, {0.5f, 1}});
@@ -77,10 +78,11 @@ bool buildRirazo(const std::string& models, const std::string& scenes)
         for (int i = 0; i < 12; ++i)
             mesh.box(Placement::translate({0, 1.75f, 0}).then(Placement::pitch(float(i) * pi / 6.0f)), {0.45f, 0.35f, 0.3f});
     }
-    mesh.beginBin(); // grassBin: grass blades on both banks
-    for (int i = 0; i < 700; ++i) {
-        const float x = (i % 2 ? 1.0f : -1.0f) * rnd.range(10.0f, 26.0f), z = rnd.range(18.0f, 48.0f);
-        const float h = rnd.range(0.6f, 1.3f), w = rnd.range(0.08f, 0.16f), a = rnd.range(0.0f, pi);
+    mesh.beginBin(); // grassBin: tufts of oat stalks on both banks, thickest by the water
+    for (int i = 0; i < 1100; ++i) {
+        const float out = rnd.unit();
+        const float x = (i % 2 ? 1.0f : -1.0f) * (10.0f + 15.0f * out * out), z = rnd.range(17.0f, 50.0f);
+        const float h = rnd.range(1.1f, 2.1f), w = rnd.range(0.9f, 1.6f), a = rnd.range(0.0f, pi);
         const Vec3 base{x, terrain(x, z) - 0.05f, z};
         card(mesh, Placement::yaw(a).then(Placement::translate(base)), w, h);
     }
@@ -131,7 +133,7 @@ bool buildRirazo(const std::string& models, const std::string& scenes)
         scene.add(nullItem("Spare" + std::to_string(i)));
     const Vec3 colours[5] = {{1.0f, 0.75f, 0.5f}, {0.6f, 0.8f, 1.0f}, {1.0f, 0.55f, 0.4f}, {0.8f, 1.0f, 0.7f}, {1.0f, 0.9f, 0.8f}};
     for (int i = 0; i < 5; ++i) { // the point lights among lightItems
-        LwsItem l = light("Glow" + std::to_string(i), colours[i], 1.2f, 16.0f);
+        LwsItem l = light("Glow" + std::to_string(i), colours[i], 0.9f, 16.0f);
         const Vec3 at{(i % 2 ? 6.0f : -6.0f), 11.0f, 22.0f + 6.0f * float(i)};
         l.still(at);
         if (i == 2)

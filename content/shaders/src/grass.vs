@@ -7,7 +7,7 @@ uniform float time;
 void main()
 {
     vec3 p = POSITION;
-    float bend = TEXCOORD.y * TEXCOORD.y * 0.25;
+    float bend = TEXCOORD.y * TEXCOORD.y * 0.45;
     p.x += sin(time * 1.9 + p.z * 0.35 + p.x * 0.2) * bend;
     p.z += cos(time * 1.3 + p.x * 0.3) * bend * 0.5;
     emitGeometryVertex(p, NORMAL, TEXCOORD);

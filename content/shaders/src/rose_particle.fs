@@ -17,5 +17,6 @@ void main()
     vec4 sprite = texture(particle, gl_PointCoord);
     vec3 paint = texture(lut, vPaint).rgb;
     float visible = softVisibility(normal_depth, viewport, projCoeffs, vEye.z, 0.5);
-    outLight = vec4(paint * sprite.a * visible * 1.5, 0.0);
+    // Thousands of sparks overlap along the outline: each adds only a little light.
+    outLight = vec4(paint * sprite.a * visible * 0.45, 0.0);
 }
