@@ -111,13 +111,6 @@ Ref<Camera> SceneBuild::camera(int itemIndex) const
     return eye;
 }
 
-Ref<Node> chainAfter(Ref<Node>& chainEnd, const Ref<Node>& next)
-{
-    chainEnd->setNextSibling(next);
-    chainEnd = next;
-    return next;
-}
-
 Ref<Scene> SceneBuild::finish(const Ref<Node>& root) const
 {
     if (hasFailed)

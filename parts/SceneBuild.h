@@ -37,10 +37,6 @@
 // of that name.
 using SamplerTextures = std::initializer_list<std::pair<const char*, const char*>>;
 
-// Puts `next` after `chainEnd` in a sibling chain (the camera and lights after the
-// root) and makes it the chain's end; returns it.
-Ref<Node> chainAfter(Ref<Node>& chainEnd, const Ref<Node>& next);
-
 class SceneBuild {
 public:
     // The name the messages start with.
