@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -32,10 +33,11 @@ CaptureOptions smallFrames()
     return options;
 }
 
-// A beat well inside a scene, past its fade in.
+// A beat well inside a scene, past its fade in (16 beats at most), and no further: the
+// capture steps every frame from the scene's start to it.
 float insideScene(const ScheduledPart& scene)
 {
-    return scene.beats.start + 0.25f * (scene.beats.end - scene.beats.start);
+    return scene.beats.start + std::min(16.0f, 0.25f * (scene.beats.end - scene.beats.start));
 }
 
 // A beat shortly after a scene's start, for checks that compare runs and need not wait
