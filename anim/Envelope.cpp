@@ -275,3 +275,16 @@ float Envelope::evaluate(float time) const
         return offset;
     }
 }
+
+Ref<Envelope> keyedEnvelope(std::initializer_list<KeyValue> keys)
+{
+    Ref<Envelope> envelope(new Envelope);
+    for (const KeyValue& k : keys) {
+        auto key = std::make_unique<EnvelopeKey>();
+        key->time = k.time;
+        key->value = k.value;
+        key->shape = k.shape;
+        envelope->addKey(std::move(key));
+    }
+    return envelope;
+}

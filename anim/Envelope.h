@@ -14,6 +14,7 @@
 #include "scene/Object.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 namespace SpanShape {
@@ -82,3 +83,14 @@ private:
     mutable const EnvelopeKey* lastSpan = nullptr;
     bool spanSearchOrdered = true; // false once a key without an ordered time (NaN) is in
 };
+
+// A key as code writes it: the shape of the span that ends at it (TCB keys take tension,
+// continuity and bias 0).
+struct KeyValue {
+    float time;
+    float value;
+    int32_t shape;
+};
+
+// An envelope of these keys, behaving Constant before and after them.
+Ref<Envelope> keyedEnvelope(std::initializer_list<KeyValue> keys);

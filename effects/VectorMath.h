@@ -34,3 +34,7 @@ inline Vec3 normalizedOr(const Vec3& a, const Vec3& fallback)
     return a * (1.0f / std::sqrt(squared));
 }
 inline Vec3 normalized(const Vec3& a) { return normalizedOr(a, Vec3{}); }
+
+// S(x) = x^2 (3 - 2x): the smooth ramp from 0 to 1 over x in [0, 1] that the effects ease
+// with (the caller clamps x).
+inline float smoothRamp(float x) { return x * x * (3 - 2 * x); }

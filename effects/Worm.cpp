@@ -100,6 +100,19 @@ void Worm::draw(const Ref<Device>& device) const
     drawIndexedBin(mesh->bins[0], *device);
 }
 
+Ref<Worm> makeWorm(std::unique_ptr<WormFunctor> functor, const WormSettings& settings, float maxLength)
+{
+    Ref<Worm> worm(new Worm);
+    worm->profileScale = settings.thickness > 0.0001f ? settings.thickness : 0.0001f;
+    worm->setFunctor(std::move(functor));
+    worm->sides = settings.sides;
+    worm->segmentsPerUnit = settings.segmentsPerUnit;
+    worm->uRepeat = settings.uRepeat;
+    worm->vRepeat = settings.vRepeat;
+    worm->init(maxLength);
+    return worm;
+}
+
 WormGrowth wormGrowth(float beat, float start, float end)
 {
     WormGrowth growth;
@@ -135,14 +148,7 @@ WormModel::WormModel(const Ref<Envelope>& span, std::unique_ptr<WormFunctor> fun
         startBeat = span->firstKey()->time;
         endBeat = span->lastKey()->time;
     }
-    worm = new Worm;
-    worm->profileScale = settings.thickness > 0.0001f ? settings.thickness : 0.0001f;
-    worm->setFunctor(std::move(functor));
-    worm->sides = settings.sides;
-    worm->segmentsPerUnit = settings.segmentsPerUnit;
-    worm->uRepeat = settings.uRepeat;
-    worm->vRepeat = settings.vRepeat;
-    worm->init(endBeat - startBeat);
+    worm = makeWorm(std::move(functor), settings, endBeat - startBeat);
     worm->update(endBeat - startBeat, endBeat);
 }
 

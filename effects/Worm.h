@@ -51,6 +51,10 @@ struct WormSettings {
     float thickness = 1; // the profile scale, kept at 0.0001 or more
 };
 
+// A worm along `functor` sampled and textured by `settings`, sized (init) for maxLength.
+// Its meshes stay empty until its first update.
+Ref<Worm> makeWorm(std::unique_ptr<WormFunctor> functor, const WormSettings& settings, float maxLength);
+
 // What a tube shows at a beat: whether it is drawn, how long it is (in beats along its
 // path) and where its head is.
 struct WormGrowth {

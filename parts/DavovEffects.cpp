@@ -60,29 +60,11 @@ void setStreamBase(Emitter& emitter)
 
 Ref<Envelope> pulseEnvelope()
 {
-    struct Key {
-        float time, value;
-        int32_t shape;
-    };
-    Ref<Envelope> envelope(new Envelope);
-    for (const Key& k : {Key{0, 1, SpanShape::Linear}, Key{0.5f, 0, SpanShape::Linear}, Key{1.5f, 1, SpanShape::Stepped},
-                         Key{2, 0, SpanShape::Linear}, Key{4, 0, SpanShape::Linear}}) {
-        auto key = std::make_unique<EnvelopeKey>();
-        key->time = k.time;
-        key->value = k.value;
-        key->shape = k.shape;
-        envelope->addKey(std::move(key));
-    }
-    envelope->preBehavior = envelope->postBehavior = EnvelopeBehavior::Constant;
-    return envelope;
+    return keyedEnvelope({{0, 1, SpanShape::Linear}, {0.5f, 0, SpanShape::Linear}, {1.5f, 1, SpanShape::Stepped},
+                          {2, 0, SpanShape::Linear}, {4, 0, SpanShape::Linear}});
 }
 
 } // namespace
-
-float smoothRamp(float x)
-{
-    return x * x * (3 - 2 * x);
-}
 
 float davovTubeSwell(float t)
 {

@@ -16,9 +16,6 @@
 
 #include <cstdint>
 
-// S(x) = x^2 (3 - 2x): the smooth ramp of the quads and the light fade.
-float smoothRamp(float x);
-
 // How far the tubes swell at path time t: |8 n| + 1 with n the path noise.
 float davovTubeSwell(float t);
 // The spiral's distance from its tube's path at path time t, kept clear of the tube.

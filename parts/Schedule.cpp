@@ -5,6 +5,7 @@
 #include "parts/Intro.h"
 #include "parts/Rirazo.h"
 #include "parts/Rudu.h"
+#include "parts/Viroduverer.h"
 #include "pipeline/Overlay.h"
 
 #include <strings.h>
@@ -26,6 +27,7 @@ const std::vector<ScheduledPart>& showScenes()
         {"Intro", introRange, make<Intro>},
         {"Rudu", ruduRange, make<Rudu>},
         {"Rirazo", rirazoRange, make<Rirazo>},
+        {"Viroduverer", viroduvererRange, make<Viroduverer>},
         {"Diruv", diruvRange, make<Diruv>},
         {"Davov", davovRange, make<Davov>},
     };
