@@ -87,7 +87,7 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
         card(land, Placement::yaw(rnd.range(0.0f, pi)).then(Placement::translate({x, 0, z})), rnd.range(0.3f, 0.6f), rnd.range(0.6f, 1.2f));
     }
     land.beginBin(); // 16: fiddler card, one animation frame wide
-    card(land, Placement{}, 1.2f, 1.8f);
+    card(land, Placement{}, 1.5f, 2.2f);
 
     MeshBuilder harvester;
     harvester.beginBin(); // body
@@ -107,7 +107,9 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
     harvester.box(Placement::translate({0, -0.9f, 3.6f}), {6.0f, 0.8f, 1.6f}, {3.0f, 1.0f});
     harvester.beginBin(); // reel above the header
     for (int i = 0; i < 6; ++i)
-        harvester.box(Placement::translate({0, 0.3f, 3.9f}).then(Placement::pitch(float(i) * pi / 3.0f)), {5.6f, 0.08f, 0.9f});
+        harvester.box(Placement::translate({0, 0.45f, 0}).then(Placement::pitch(float(i) * pi / 3.0f)).then(Placement::translate({0, 0.3f, 3.9f})),
+                      {5.6f, 0.08f, 0.5f});
+    harvester.cylinder(Placement::roll(pi * 0.5f).then(Placement::translate({-2.9f, 0.3f, 3.9f})), 0.08f, 5.8f, 8); // its shaft
 
     MeshBuilder stone;
     stone.beginBin();
@@ -185,20 +187,25 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
         const float z = 20.0f + 40.0f * float(i);
         scene.add(objectLayer(landMeshFile, 16).still({roadX(z) + (i % 2 ? 9.0f : -9.0f), 0.0f, z}));
     }
+    // Snakes cross the harvester's way, rising out of the sand ahead of it and diving
+    // back in behind; they move faster than the machine, so each stretches out long.
     for (int k = 0; k < snakeItems.count(); ++k) {
-        const float start = 300.0f + 5.0f * float(k), z0 = harvesterAt(start).z + 10.0f;
+        const float start = 300.0f + 5.0f * float(k), z0 = harvesterAt(start).z + 16.0f;
+        const float side = k % 2 ? 1.0f : -1.0f;
         std::vector<PathKey> keys;
-        for (int i = 0; i <= 6; ++i) {
-            const float t = float(i) / 6.0f;
-            keys.push_back({start + 24.0f * t, {roadX(z0) + (k % 2 ? 1.0f : -1.0f) * (6.0f + 10.0f * std::sin(t * pi * 2.0f + float(k))), 0.8f,
-                                                z0 + 30.0f * t}});
+        for (int i = 0; i <= 8; ++i) {
+            const float t = float(i) / 8.0f;
+            const float y = -2.5f + 4.0f * std::sin(t * pi);
+            keys.push_back({start + 20.0f * t, {roadX(z0) + side * (14.0f - 28.0f * t) + 4.0f * std::sin(t * pi * 3.0f + float(k)), y,
+                                                z0 + 10.0f * std::sin(t * pi * 2.0f)}});
         }
         LwsItem s = nullItem("Snake" + std::to_string(k));
         keyPath(s, keys);
         scene.add(s);
     }
-    for (int i = 0; i < fiddlerItems.count(); ++i) { // in a field beside the road
-        const float z = 80.0f + 4.0f * float(i / 6), x = roadX(z) + 10.0f + 3.0f * float(i % 6) + rnd.signedUnit() * 0.6f;
+    // In a field on the camera's side of the road, just ahead of the harvester as they start to sink (293).
+    for (int i = 0; i < fiddlerItems.count(); ++i) {
+        const float z = harvesterAt(290.0f).z + 6.0f + 3.0f * float(i / 6), x = roadX(z) + 5.5f + 1.8f * float(i % 6) + rnd.signedUnit() * 0.4f;
         scene.add(objectLayer(landMeshFile, 17).still({x, ground(x, z), z}));
     }
     scene.add(nullItem("StoneOffset").still({0, 3.2f, 0}, {0.3f, 0, 0}, {0.6f, 0.6f, 0.6f})); // stoneOffsetItem
