@@ -480,15 +480,20 @@ void Viroduverer::render(RenderContext& context, float beat)
     setUniform(*fiddlerProgram, "MorphFactor", {fiddlerMorph(beat)});
     gl.UseProgram(0);
 
+    stepParticles(beat);
+    captureCamera->update(beat);
+    clouds->render(context, beat, *scene, stateSet, targetWidth, targetHeight);
+    DeferredScene::render(context, beat);
+}
+
+void Viroduverer::stepParticles(float beat)
+{
     if (beat > smokeBeat) {
         smokeSystem->preUpdate(beat);
         darkSmokeSystem->preUpdate(beat);
     }
     if (beat > debrisBeat)
         debrisSystem->preUpdate(beat);
-    captureCamera->update(beat);
-    clouds->render(context, beat, *scene, stateSet, targetWidth, targetHeight);
-    DeferredScene::render(context, beat);
 }
 
 void Viroduverer::afterLighting(RenderContext& context, const Matrix4& view, float beat)

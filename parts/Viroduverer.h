@@ -29,6 +29,9 @@ public:
     // picture stepped (debris after beat 267.5, smoke after 270.5), the clouds, then the
     // deferred frame.
     void render(RenderContext& context, float beat) override;
+    // The particles drawn over the picture, each stepped only after its beat: debris
+    // after 267.5, smoke and dark smoke after 270.5. Part of render.
+    void stepParticles(float beat);
     // The clouds over the lit picture.
     void afterLighting(RenderContext& context, const Matrix4& view, float beat) override;
     // Smoke and dark smoke brightening, debris darkening the composed picture, each only

@@ -14,8 +14,9 @@ out vec2 vUV;
 
 void main()
 {
+    // Dead leaves wait, unseen, until the stream brings them back.
     float size = pData[0].x * 2.5;
-    if (size <= 0.0)
+    if (size <= 0.0 || pData[0].y <= 0.0)
         return;
     float spin = pData[0].y * 12.0 + float(gl_PrimitiveIDIn) * 2.1;
     vec3 x = vec3(cos(spin), sin(spin * 0.6) * 0.5, sin(spin)) * size;
