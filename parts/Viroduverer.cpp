@@ -480,10 +480,15 @@ void Viroduverer::render(RenderContext& context, float beat)
     setUniform(*fiddlerProgram, "MorphFactor", {fiddlerMorph(beat)});
     gl.UseProgram(0);
 
-    stepParticles(beat);
-    captureCamera->update(beat);
     clouds->render(context, beat, *scene, stateSet, targetWidth, targetHeight);
     DeferredScene::render(context, beat);
+}
+
+void Viroduverer::update(float beat)
+{
+    DeferredScene::update(beat);
+    stepParticles(beat);
+    captureCamera->update(beat);
 }
 
 void Viroduverer::stepParticles(float beat)

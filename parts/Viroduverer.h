@@ -25,12 +25,14 @@ public:
     // outside its group, a snake path has no z keys, a cloud cannot be made, or a
     // program, mesh, bin, texture, framebuffer or sampler is missing.
     Ref<Scene> buildScene() override;
-    // Engine values, the harvester's and the fiddlers' uniforms, the particles over the
-    // picture stepped (debris after beat 267.5, smoke after 270.5), the clouds, then the
+    // The controllers, then the particles drawn over the picture (stepParticles) and the
+    // capture camera: the whole simulation of a frame, ahead of its drawing.
+    void update(float beat) override;
+    // Engine values, the harvester's and the fiddlers' uniforms, the clouds, then the
     // deferred frame.
     void render(RenderContext& context, float beat) override;
     // The particles drawn over the picture, each stepped only after its beat: debris
-    // after 267.5, smoke and dark smoke after 270.5. Part of render.
+    // after 267.5, smoke and dark smoke after 270.5.
     void stepParticles(float beat);
     // The clouds over the lit picture.
     void afterLighting(RenderContext& context, const Matrix4& view, float beat) override;

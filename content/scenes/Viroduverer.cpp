@@ -91,20 +91,20 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
 
     MeshBuilder harvester;
     harvester.beginBin(); // body
-    harvester.box(Placement::translate({0, 0.6f, -1.0f}), {3.2f, 2.2f, 6.5f}, {2.0f, 2.0f});
-    harvester.box(Placement::translate({0, 2.2f, -2.5f}), {2.6f, 1.2f, 3.0f});
+    harvester.box(Placement::translate({0, 0.6f, -1.0f}), {3.2f, 2.2f, 6.5f}, {0.6f, 0.45f}); // large painted panels
+    harvester.box(Placement::translate({0, 2.2f, -2.5f}), {2.6f, 1.2f, 3.0f}, {0.4f, 0.4f});
     harvester.beginBin(); // front wheels
     for (float x : {-1.9f, 1.9f})
         harvester.cylinder(Placement::roll(pi * 0.5f).then(Placement::translate({x + (x > 0 ? 0.0f : 0.0f), -0.3f, 1.3f})), 1.3f, 0.6f, 16);
     harvester.beginBin(); // cab
-    harvester.box(Placement::translate({0, 2.6f, 1.2f}), {2.2f, 1.8f, 1.8f});
+    harvester.box(Placement::translate({0, 2.6f, 1.2f}), {2.2f, 1.8f, 1.8f}, {0.35f, 0.35f});
     for (float x : {-2.16f, 2.16f})
         harvester.cylinder(Placement::translate({x, 1.8f, -3.5f}), 0.15f, 2.4f, 8);
     harvester.beginBin(); // rear wheels
     for (float x : {-1.6f, 1.6f})
         harvester.cylinder(Placement::roll(pi * 0.5f).then(Placement::translate({x, -0.6f, -3.6f})), 0.9f, 0.5f, 14);
     harvester.beginBin(); // header in front, low
-    harvester.box(Placement::translate({0, -0.9f, 3.6f}), {6.0f, 0.8f, 1.6f}, {3.0f, 1.0f});
+    harvester.box(Placement::translate({0, -0.9f, 3.6f}), {6.0f, 0.8f, 1.6f}, {1.0f, 0.25f});
     harvester.beginBin(); // reel above the header
     for (int i = 0; i < 6; ++i)
         harvester.box(Placement::translate({0, 0.45f, 0}).then(Placement::pitch(float(i) * pi / 3.0f)).then(Placement::translate({0, 0.3f, 3.9f})),
