@@ -22,6 +22,18 @@ void Emitter::initParticle(Particle& particle)
     particle.lifeDecay = particle.life / (std::fabs(r4 * durationSpread) + durationBase);
 }
 
+void Emitter::setBase(const Base& base)
+{
+    durationBase = base.duration;
+    durationSpread = base.durationSpread;
+    massBase = base.mass;
+    massSpread = base.massSpread;
+    lifeBase = base.life;
+    lifeSpread = base.lifeSpread;
+    sizeBase = base.size;
+    sizeSpread = base.sizeSpread;
+}
+
 void Force::apply(ParticleArray& particles, float dt)
 {
     Vec3 step = direction * (strength * dt);

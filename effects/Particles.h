@@ -54,6 +54,12 @@ public:
     // from the base and spread values with the process-wide random state.
     void initParticle(Particle& particle);
 
+    // The eight base and spread values below, in their order, set together.
+    struct Base {
+        float duration, durationSpread, mass, massSpread, life, lifeSpread, size, sizeSpread;
+    };
+    void setBase(const Base& base);
+
     // When false, an emitter that honours it stops re-emitting dead particles.
     bool respawn = true;
     float durationBase = 1, durationSpread = 0; // beats a new particle lives

@@ -42,14 +42,7 @@ constexpr int32_t rainReemitsPerStep = 9;
 void startWithHiddenPopulation(Emitter& emitter)
 {
     emitter.respawn = true;
-    emitter.durationBase = 0;
-    emitter.durationSpread = 0;
-    emitter.massBase = 1;
-    emitter.massSpread = 0;
-    emitter.lifeBase = 1;
-    emitter.lifeSpread = 0;
-    emitter.sizeBase = -0.5f;
-    emitter.sizeSpread = 0.05f;
+    emitter.setBase({0, 0, 1, 0, 1, 0, -0.5f, 0.05f});
 }
 
 void setStreamBase(Emitter& emitter)

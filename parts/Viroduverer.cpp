@@ -168,11 +168,9 @@ public:
     // The carvings with their cut-out edges.
     Ref<Node> carvings(const Ref<Program>& program)
     {
-        Ref<Node> top(new ProgramNode(program, Ref<Program>()));
-        Ref<Node> model(new Model(land));
-        appendChild(top, model);
-        Ref<Node> samplers = build.samplerNode(program, {{"diffuse", "gudbrandsdal.png"}, {"specular", "gudbrandsdal-spec.png"}, {"bumpmap", "gudbrandsdal-dot3.png"}});
-        appendChild(model, samplers);
+        Ref<Node> samplers;
+        Ref<Node> top = onLand(program, {{"diffuse", "gudbrandsdal.png"}, {"specular", "gudbrandsdal-spec.png"}, {"bumpmap", "gudbrandsdal-dot3.png"}},
+                               samplers);
         for (int item : carvingItems)
             appendChild(samplers, placedPiece(land, item));
         return top;
@@ -181,11 +179,8 @@ public:
     // The fiddle players, sinking from beat 293.
     Ref<Node> fiddlers(const Ref<Program>& program)
     {
-        Ref<Node> top(new ProgramNode(program, Ref<Program>()));
-        Ref<Node> model(new Model(land));
-        appendChild(top, model);
-        Ref<Node> samplers = build.samplerNode(program, {{"diffuse", "felemann.png"}, {"specular", "white.png"}, {"bumpmap", "simple_dot3.jpg"}});
-        appendChild(model, samplers);
+        Ref<Node> samplers;
+        Ref<Node> top = onLand(program, {{"diffuse", "felemann.png"}, {"specular", "white.png"}, {"bumpmap", "simple_dot3.jpg"}}, samplers);
         for (int item : fiddlerItems) {
             Ref<Node> fiddler(new SubModel(build.layerBin(land, item)));
             const Vec3 at = positionAt0(build.item(item));
@@ -237,6 +232,17 @@ private:
         RasterizerState state;
         state.cull = false;
         return state;
+    }
+
+    // A program node over the land mesh and these textures; `samplers` takes the nodes.
+    Ref<Node> onLand(const Ref<Program>& program, SamplerTextures textures, Ref<Node>& samplers)
+    {
+        Ref<Node> top(new ProgramNode(program, Ref<Program>()));
+        Ref<Node> model(new Model(land));
+        appendChild(top, model);
+        samplers = build.samplerNode(program, textures);
+        appendChild(model, samplers);
+        return top;
     }
 
     // The item's layer at its place and turn at time 0.

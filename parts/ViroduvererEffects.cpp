@@ -38,19 +38,6 @@ float clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
 
 float noiseAt(float x) { return Perlin::instance().noise1(x); }
 
-// The base parameters every harvester emitter starts with; the duration spread differs.
-void setBase(Emitter& emitter, float durationSpread)
-{
-    emitter.durationBase = 0;
-    emitter.durationSpread = durationSpread;
-    emitter.massBase = 1;
-    emitter.massSpread = 0;
-    emitter.lifeBase = 1;
-    emitter.lifeSpread = 0;
-    emitter.sizeBase = 0.1f;
-    emitter.sizeSpread = 0.05f;
-}
-
 void addTcbKey(Envelope& envelope, float time, float value)
 {
     auto key = std::make_unique<EnvelopeKey>();
@@ -122,7 +109,8 @@ void HarvesterLeafParticles::draw(const Ref<Device>& device, float beat)
 HarvesterEmitter::HarvesterEmitter(const Ref<Node>& source, Settings settings)
     : source(source), settings(std::move(settings))
 {
-    setBase(*this, this->settings.durationSpread);
+    // No duration: the population made before the first step is renewed by it.
+    setBase({0, this->settings.durationSpread, 1, 0, 1, 0, 0.1f, 0.05f});
 }
 
 Vec3 HarvesterEmitter::randomDirection()
@@ -281,13 +269,7 @@ HarvesterPipeWorm::HarvesterPipeWorm(float side)
 {
     auto curve = std::make_unique<PipeWormFunctor>(side);
     functor = curve.get();
-    WormSettings settings;
-    settings.sides = 9;
-    settings.segmentsPerUnit = 24;
-    settings.uRepeat = 1;
-    settings.vRepeat = 7;
-    settings.thickness = 0.25f;
-    worm = makeWorm(std::move(curve), settings, pipeLength);
+    worm = makeWorm(std::move(curve), WormSettings{9, 24, 1, 7, 0.25f}, pipeLength);
     worm->update(pipeLength, pipeLength);
 }
 
@@ -340,13 +322,7 @@ HarvesterSnake::HarvesterSnake(const ChannelArray& channels)
     }
     auto curve = std::make_unique<SnakeFunctor>(channels);
     functor = curve.get();
-    WormSettings settings;
-    settings.sides = 12;
-    settings.segmentsPerUnit = 48;
-    settings.uRepeat = 1;
-    settings.vRepeat = 24;
-    settings.thickness = 1;
-    worm = makeWorm(std::move(curve), settings, length);
+    worm = makeWorm(std::move(curve), WormSettings{12, 48, 1, 24, 1}, length);
     worm->update(length, 0);
 }
 

@@ -33,26 +33,6 @@ namespace {
 
 using namespace viroduverer;
 
-void collect(Node* node, const std::function<bool(Node&)>& test, std::vector<Node*>& out)
-{
-    for (; node; node = node->nextSibling.get()) {
-        if (test(*node))
-            out.push_back(node);
-        collect(node->firstChild.get(), test, out);
-    }
-}
-
-template <class T>
-std::vector<T*> nodesOf(const Scene& scene)
-{
-    std::vector<Node*> found;
-    collect(scene.root.get(), [](Node& n) { return dynamic_cast<T*>(&n) != nullptr; }, found);
-    std::vector<T*> typed;
-    for (Node* n : found)
-        typed.push_back(static_cast<T*>(n));
-    return typed;
-}
-
 std::vector<uint8_t> windowPixels()
 {
     std::vector<uint8_t> rgba(size_t(showDataWidth * showDataHeight * 4));
@@ -125,14 +105,11 @@ TEST_F(ViroduvererGLTest, BuildsTheGraphTheSceneFileDescribes)
     EXPECT_EQ(nodesOf<HarvesterSnake>(graph).size(), size_t(snakeItems.count()));
     EXPECT_EQ(nodesOf<HarvesterPipeWorm>(graph).size(), 2u);
     EXPECT_EQ(nodesOf<GrassSubModel>(graph).size(), size_t(grassItems.count()));
-    std::vector<Node*> fiddlers;
-    collect(graph.root.get(),
-            [](Node& n) {
-                return std::any_of(n.controllers.begin(), n.controllers.end(), [](const Ref<Controller>& c) {
-                    return dynamic_cast<FiddleManController*>(c.get()) != nullptr;
-                });
-            },
-            fiddlers);
+    const std::vector<Node*> fiddlers = nodesWhere(graph, [](Node& n) {
+        return std::any_of(n.controllers.begin(), n.controllers.end(), [](const Ref<Controller>& c) {
+            return dynamic_cast<FiddleManController*>(c.get()) != nullptr;
+        });
+    });
     EXPECT_EQ(fiddlers.size(), size_t(fiddlerItems.count()));
     // A light on each lamp, two on each of the four stones, and the sun (no shadow here).
     EXPECT_EQ(scene->lights.size(), size_t(lampItems.count() + 4 * 2 + 1));
