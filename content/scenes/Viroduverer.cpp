@@ -81,6 +81,8 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
     for (float x : {-1.6f, 1.6f})
         land.cylinder(Placement::translate({x, 0, -0.05f}), 0.06f, 2.2f, 6);
     card(land, Placement::translate({0, 2.0f, 0.02f}), 4.0f, 2.0f);
+    // A plain back, so the lettering does not show mirrored from behind.
+    land.box(Placement::translate({0, 3.0f, -0.02f}), {4.0f, 2.0f, 0.03f}, {0.0f, 0.0f});
     land.beginBin(); // 15: grass patch around its origin
     for (int i = 0; i < 500; ++i) {
         const float x = rnd.range(-6.0f, 6.0f), z = rnd.range(-8.0f, 8.0f);
