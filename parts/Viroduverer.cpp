@@ -490,6 +490,25 @@ void Viroduverer::render(RenderContext& context, float beat)
     DeferredScene::render(context, beat);
 }
 
+void Viroduverer::release()
+{
+    smokeSystem.reset();
+    debrisSystem.reset();
+    darkSmokeSystem.reset();
+    leafSystem.reset();
+    forwardSamplersA.reset();
+    forwardSamplersB.reset();
+    forwardProgram.reset();
+    captureCamera.reset();
+    clouds.reset();
+    cloudDrawProgram.reset();
+    cloudSamplers.reset();
+    harvesterProgram.reset();
+    fiddlerProgram.reset();
+    harvesterBody.reset();
+    DeferredScene::release();
+}
+
 void Viroduverer::update(float beat)
 {
     DeferredScene::update(beat);

@@ -25,6 +25,8 @@ public:
     // outside its group, a snake path has no z keys, a cloud cannot be made, or a
     // program, mesh, bin, texture, framebuffer or sampler is missing.
     Ref<Scene> buildScene() override;
+    // Drops what buildScene took, then what DeferredScene took.
+    void release() override;
     // The controllers, then the particles drawn over the picture (stepParticles) and the
     // capture camera: the whole simulation of a frame, ahead of its drawing.
     void update(float beat) override;
