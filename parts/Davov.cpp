@@ -84,13 +84,6 @@ Vec3 positionAt0(const SceneItem& item)
     return ChannelTriple(item.channels, Channel::PositionX).at(0);
 }
 
-Ref<Node> chainAfter(Ref<Node>& chainEnd, const Ref<Node>& next)
-{
-    chainEnd->setNextSibling(next);
-    chainEnd = next;
-    return next;
-}
-
 class DavovBuilder {
 public:
     explicit DavovBuilder(SceneBuild& build) : build(build), mesh(build.mesh(meshFile)) {}

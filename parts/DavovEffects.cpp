@@ -15,7 +15,6 @@ namespace {
 constexpr float twoPi = 6.2831855f;
 constexpr float pi = 3.14159265f;
 
-float clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
 
 float valueAt(const Ref<Envelope>& envelope, float t) { return envelope ? envelope->evaluate(t) : 0.0f; }
 

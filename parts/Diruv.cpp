@@ -34,8 +34,7 @@ void addLampPair(Ref<Node>& chainEnd, const SceneItem& item)
         Ref<PointLight> lamp(new PointLight(item.lightColor, item.lightIntensity, item.lightRange));
         lamp->transform.flags = TransformFlag::Translation;
         lamp->transform.position = position;
-        chainEnd->setNextSibling(lamp);
-        chainEnd = lamp;
+        chainAfter(chainEnd, lamp);
     }
 }
 

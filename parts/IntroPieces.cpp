@@ -12,11 +12,6 @@ namespace {
 
 constexpr float pi = 3.14159265f;
 
-float smoothstep01(float u)
-{
-    return (3.0f - 2.0f * u) * u * u;
-}
-
 } // namespace
 
 PetalController::PetalController(const ChannelArray& channels)
@@ -41,7 +36,7 @@ void OrnamentController::apply(Node& target, float beat)
     }
     const float s = (amplitude * std::sin(std::sqrt((beat - start) * 0.5f * frequency)) + 0.5f) * size;
     target.transform.scale = {s, s, s};
-    const float turn = smoothstep01(std::clamp(s, 0.0f, 1.0f)) * pi * (baseHeading < 0 ? -1.0f : 1.0f);
+    const float turn = smoothRamp(clamp01(s)) * pi * (baseHeading < 0 ? -1.0f : 1.0f);
     target.transform.rotation = {turn + baseHeading, 0, 0};
     target.enabled = 1;
 }

@@ -40,13 +40,6 @@ const char* const grassProgram = "grass";
 
 constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation;
 
-Ref<Node> chainAfter(Ref<Node>& chainEnd, const Ref<Node>& next)
-{
-    chainEnd->setNextSibling(next);
-    chainEnd = next;
-    return next;
-}
-
 // The first outline of the height picture's shapes, in its pixels (y down); fails the
 // build when the picture cannot be read or holds no shape.
 ImageComponentFinder::Contour readRoseOutline(SceneBuild& build)

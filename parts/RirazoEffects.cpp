@@ -13,12 +13,6 @@ namespace {
 constexpr int32_t roseReemitsPerStep = 64;
 constexpr float driftPerBeat = 0.008f;
 
-float smoothRamp01(float u)
-{
-    const float x = std::clamp(u, 0.0f, 1.0f);
-    return x * x * (3 - 2 * x);
-}
-
 } // namespace
 
 LurhornWormModel::LurhornWormModel(const ChannelArray& channels, float thickness, bool shrinking)
@@ -42,7 +36,7 @@ RoseSpawn roseSpawn(float x, float y)
     const float a = x / float(rirazo::roseImageWidth);
     const float b = 1 - y / float(rirazo::roseImageHeight);
     RoseSpawn spawn;
-    spawn.position = {(2 * a - 1) * 8 - smoothRamp01(b), 1 - smoothRamp01((b - 0.2f) / 0.3f) + 7, (2 * b - 1) * 10 + 30};
+    spawn.position = {(2 * a - 1) * 8 - smoothRamp(clamp01(b)), 1 - smoothRamp(clamp01((b - 0.2f) / 0.3f)) + 7, (2 * b - 1) * 10 + 30};
     spawn.attributes = {1, a, b};
     return spawn;
 }

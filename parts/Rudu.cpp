@@ -42,13 +42,6 @@ Ref<T> inEveryPass(const Ref<T>& node)
     return node;
 }
 
-Ref<Node> chainAfter(Ref<Node>& chainEnd, const Ref<Node>& next)
-{
-    chainEnd->setNextSibling(next);
-    chainEnd = next;
-    return next;
-}
-
 // The first and last key times of a channel.
 struct KeySpan {
     float first = 0;

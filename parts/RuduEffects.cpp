@@ -10,12 +10,6 @@
 #include <cmath>
 #include <memory>
 
-float smoothStep01(float x)
-{
-    const float s = std::clamp(x, 0.0f, 1.0f);
-    return s * s * (3 - 2 * s);
-}
-
 // ---------------------------------------------------------------- plates
 
 RosemalingController::RosemalingController(const ChannelArray& channels)
@@ -105,14 +99,14 @@ Particle& FossEmitter::emit(Particle& particle)
 void FossEmitter::update(ParticleArray& particles, float dt)
 {
     elapsed += dt;
-    const float s = smoothStep01(elapsed / 4);
+    const float s = smoothRamp(clamp01(elapsed / 4));
     durationBase = 8 * s;
     durationSpread = 4 * s;
     for (Particle& p : particles) {
         p.position += p.velocity * dt;
         p.life -= p.lifeDecay * dt;
         p.force = Vec3{};
-        p.size = smoothStep01((p.life - 0.1f) / 0.7f) * 0.4f * 0.5f;
+        p.size = smoothRamp(clamp01((p.life - 0.1f) / 0.7f)) * 0.4f * 0.5f;
         if (respawn && (p.life < 0 || p.size < 0))
             emit(p);
     }

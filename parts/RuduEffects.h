@@ -22,9 +22,6 @@
 
 #include <cstdint>
 
-// S(x) = x^2 (3 - 2x) with x clamped to [0, 1].
-float smoothStep01(float x);
-
 // A painted plate: shown strictly between the first key of its scale-x channel and 16
 // beats after the last, turned by the negated heading, pitch and bank and scaled by the
 // scale channels. Its position is the scene's.

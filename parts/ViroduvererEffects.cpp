@@ -34,8 +34,6 @@ constexpr float hiddenEnd = 352;
 
 constexpr float snakeLength = 8;
 
-float clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
-
 float noiseAt(float x) { return Perlin::instance().noise1(x); }
 
 void addTcbKey(Envelope& envelope, float time, float value)

@@ -46,6 +46,13 @@ void appendChild(const Ref<Node>& parent, const Ref<Node>& child)
     last->setNextSibling(child);
 }
 
+Ref<Node> chainAfter(Ref<Node>& chainEnd, const Ref<Node>& next)
+{
+    chainEnd->setNextSibling(next);
+    chainEnd = next;
+    return next;
+}
+
 bool shownInWalk(const Node& node)
 {
     for (const Node* n = &node; n; n = n->parent.get())

@@ -47,6 +47,9 @@ public:
 
 // Puts `child` after the last child of `parent` and makes `parent` its parent.
 void appendChild(const Ref<Node>& parent, const Ref<Node>& child);
+// Puts `next` after `chainEnd` as its next sibling and makes it the chain's new end: how
+// a scene strings its camera and lights after its root. Returns `next`.
+Ref<Node> chainAfter(Ref<Node>& chainEnd, const Ref<Node>& next);
 // False when the node or one of its ancestors is disabled: the render walk never reaches
 // it, and a light there shines on nothing.
 bool shownInWalk(const Node& node);
