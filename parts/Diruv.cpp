@@ -5,7 +5,6 @@
 #include "content/show/Diruv.h"
 #include "parts/DiruvWormModel.h"
 #include "parts/SceneBuild.h"
-#include "render/GL.h"
 #include "render/Uniform.h"
 #include "scene/Group.h"
 #include "scene/Model.h"
@@ -178,11 +177,7 @@ void Diruv::render(RenderContext& context, float beat)
     glowEngine->color[0] = glowEngine->color[1] = glowEngine->color[2] = 0.5f;
     glowEngine->color[3] = 2.0f;
     ssaoEngine->aoRadiusX = ssaoEngine->aoRadiusY = 12;
-    if (const Ref<Program>& cracks = ProgramRegistry::instance().find(crackProgram)) {
-        // Straight to GL: the device rebinds every program it draws with anyway.
-        gl.UseProgram(cracks->glName);
-        setUniform(*cracks, "alpha", {diruvCrackAlpha(beat)});
-        gl.UseProgram(0);
-    }
+    if (const Ref<Program>& cracks = ProgramRegistry::instance().find(crackProgram))
+        context->setUniformsOn(*cracks, [beat](const Program& p) { setUniform(p, "alpha", {diruvCrackAlpha(beat)}); });
     DeferredScene::render(context, beat);
 }

@@ -14,6 +14,7 @@
 #include "scene/Model.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,16 +65,11 @@ ImageComponentFinder::Contour readRoseOutline(SceneBuild& build)
     return finder.contours().front();
 }
 
-// Sets a program's uniforms straight through GL, outside any pass, and gives GL back the
-// program the device has current, so the device's record stays true.
-template <class SetUniforms>
-void onProgram(const Device& device, const char* name, SetUniforms set)
+// Sets the uniforms of a program found by name, outside any pass.
+void onProgram(const Device& device, const char* name, const std::function<void(const Program&)>& set)
 {
-    if (const Ref<Program>& program = ProgramRegistry::instance().find(name)) {
-        gl.UseProgram(program->glName);
-        set(*program);
-        gl.UseProgram(device.program() ? device.program()->glName : 0);
-    }
+    if (const Ref<Program>& program = ProgramRegistry::instance().find(name))
+        device.setUniformsOn(*program, set);
 }
 
 class RirazoBuilder {

@@ -6,7 +6,6 @@
 #include "effects/Random.h"
 #include "parts/RuduEffects.h"
 #include "parts/SceneBuild.h"
-#include "render/GL.h"
 #include "render/Uniform.h"
 #include "scene/Group.h"
 #include "scene/Model.h"
@@ -383,18 +382,13 @@ void Rudu::update(float beat)
     ssaoEngine->aoRadiusX = ssaoEngine->aoRadiusY = 16;
     DeferredScene::update(beat);
     captureCamera->update(beat);
-    // Straight to GL: the device rebinds every program it draws with anyway.
-    for (const char* name : {waterProgram, sprayProgram}) {
-        if (const Ref<Program>& program = ProgramRegistry::instance().find(name)) {
-            gl.UseProgram(program->glName);
-            setUniform(*program, "time", {beat * 0.03125f});
-            gl.UseProgram(0);
-        }
-    }
 }
 
 void Rudu::render(RenderContext& context, float beat)
 {
+    for (const char* name : {waterProgram, sprayProgram})
+        if (const Ref<Program>& program = ProgramRegistry::instance().find(name))
+            context->setUniformsOn(*program, [beat](const Program& p) { setUniform(p, "time", {beat * 0.03125f}); });
     bursts->render(context, beat, *scene, stateSet, targetWidth, targetHeight);
     DeferredScene::render(context, beat);
 }

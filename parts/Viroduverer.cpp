@@ -5,7 +5,6 @@
 #include "parts/ForwardParticles.h"
 #include "parts/SceneBuild.h"
 #include "platform/GLCapabilities.h"
-#include "render/GL.h"
 #include "render/Uniform.h"
 #include "scene/Group.h"
 #include "scene/Model.h"
@@ -474,17 +473,17 @@ void Viroduverer::render(RenderContext& context, float beat)
     const float depthOfField[4] = {1, 6.5f, 15, 8.5f};
     std::copy(std::begin(depthOfField), std::end(depthOfField), dofParams);
 
-    // Straight to GL: the device rebinds every program it draws with anyway.
-    gl.UseProgram(harvesterProgram->glName);
-    setUniform(*harvesterProgram, "alpha", {alphaEnvelope->evaluate(beat)});
-    setUniform(*harvesterProgram, "offset", {beat - viroduvererRange.start - 10});
-    const Vec3 grid = gridParams(beat);
-    setUniform(*harvesterProgram, "grid_params", {grid.x, grid.y, grid.z});
-    gl.UseProgram(fiddlerProgram->glName);
-    setUniform(*fiddlerProgram, "time", {fiddlerTime(beat)});
-    setUniform(*fiddlerProgram, "AnimationParams", {0.33333334f, 1, 3, 1});
-    setUniform(*fiddlerProgram, "MorphFactor", {fiddlerMorph(beat)});
-    gl.UseProgram(0);
+    context->setUniformsOn(*harvesterProgram, [this, beat](const Program& p) {
+        setUniform(p, "alpha", {alphaEnvelope->evaluate(beat)});
+        setUniform(p, "offset", {beat - viroduvererRange.start - 10});
+        const Vec3 grid = gridParams(beat);
+        setUniform(p, "grid_params", {grid.x, grid.y, grid.z});
+    });
+    context->setUniformsOn(*fiddlerProgram, [beat](const Program& p) {
+        setUniform(p, "time", {fiddlerTime(beat)});
+        setUniform(p, "AnimationParams", {0.33333334f, 1, 3, 1});
+        setUniform(p, "MorphFactor", {fiddlerMorph(beat)});
+    });
 
     clouds->render(context, beat, *scene, stateSet, targetWidth, targetHeight);
     DeferredScene::render(context, beat);

@@ -350,6 +350,13 @@ void Device::reset()
     gl.Enable(GL_CULL_FACE);
 }
 
+void Device::setUniformsOn(const Program& program, const std::function<void(const Program&)>& set) const
+{
+    gl.UseProgram(program.glName);
+    set(program);
+    gl.UseProgram(bound.program ? bound.program->glName : 0);
+}
+
 void Device::beginTransformFeedback(const Ref<Query>& query, const Ref<VertexBuffer>& buffer, ptrdiff_t size)
 {
     bound.feedbackBuffer = buffer;

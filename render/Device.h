@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class Device : public Object {
 public:
@@ -75,6 +76,10 @@ public:
     void beginTransformFeedback(const Ref<Query>& query, const Ref<VertexBuffer>& buffer, ptrdiff_t size);
     // Stops capturing; the query then has a result to read.
     void endTransformFeedback(const Ref<Query>& query);
+
+    // Sets uniforms on a program outside any pass, straight through GL, then makes the
+    // record's current program current again, so the record stays true.
+    void setUniformsOn(const Program& program, const std::function<void(const Program&)>& set) const;
 
     const Ref<Framebuffer>& framebuffer() const { return bound.framebuffer; }
     const Ref<Program>& program() const { return bound.program; }

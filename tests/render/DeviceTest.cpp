@@ -396,6 +396,28 @@ TEST_F(DeviceTest, LockedProgramSwitchingKeepsTheProgramAndSendsNothing)
     EXPECT_EQ(device->program(), forced);
 }
 
+TEST_F(DeviceTest, UniformsSetOutsideAPassLeaveTheRecordedProgramCurrent)
+{
+    Ref<Program> drawing = makeProgram(3, {});
+    Ref<Program> animated = makeProgram(4, {});
+    struct Case {
+        const char* label;
+        Ref<Program> current;
+        double restored; // the program name GL gets back
+    };
+    for (const Case& c : {Case{"no program yet", nullptr, 0}, Case{"a program drawing", drawing, 3}}) {
+        Ref<Device> fresh(new Device);
+        if (c.current)
+            fresh->useProgram(c.current);
+        fake.clear();
+        bool set = false;
+        fresh->setUniformsOn(*animated, [&](const Program& p) { set = &p == animated.get(); });
+        EXPECT_TRUE(set) << c.label;
+        EXPECT_EQ(fake.calls(), (Calls{{"glUseProgram", {4}}, {"glUseProgram", {c.restored}}})) << c.label;
+        EXPECT_EQ(fresh->program(), c.current) << c.label;
+    }
+}
+
 TEST_F(DeviceTest, MatrixReachesOnlyProgramsThatDeclareItWhenTheSlotIsSet)
 {
     Ref<Program> without = makeProgram(3, {{"ProjectionMatrix", mat4At(0)}});
