@@ -1,7 +1,6 @@
 #include "tools/capture/CaptureShow.h"
 
 #include "parts/Schedule.h"
-#include "render/Readback.h"
 
 #include <cstdlib>
 
@@ -64,15 +63,40 @@ void CaptureShow::onFrame()
     }
     Lyngsprett::onFrame();
     ++drawn;
-    if (frame == plan[segment].kept[keptIndex]) {
-        readWindowPixels(image.width, image.height, image.pixels);
-        flipRows(image);
-        failed = !sink(frame, image);
+    if (!readback)
+        readback = std::make_unique<WindowReadback>(image.width, image.height);
+    const bool kept = frame == plan[segment].kept[keptIndex];
+    if (kept) {
+        deliver(1);
+        readback->start();
+        pendingFrames.push_back(frame);
         ++keptIndex;
+    } else {
+        deliver(0);
     }
     advance();
+    if (complete())
+        deliver(0);
     if (complete() || failed)
         requestQuit();
+}
+
+void CaptureShow::deliver(size_t keep)
+{
+    while (!failed && readback->pending() > keep) {
+        failed = !readback->takeOldest(image.pixels);
+        flipRows(image);
+        failed = failed || !sink(pendingFrames.front(), image);
+        pendingFrames.pop_front();
+    }
+}
+
+void CaptureShow::onRelease()
+{
+    // The buffers go with the GL context; frames still pending belong to a failed run.
+    readback.reset();
+    pendingFrames.clear();
+    Lyngsprett::onRelease();
 }
 
 void CaptureShow::advance()

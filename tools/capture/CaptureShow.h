@@ -7,8 +7,11 @@
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/CapturePlan.h"
 #include "tools/capture/Image.h"
+#include "render/Readback.h"
 
+#include <deque>
 #include <functional>
+#include <memory>
 
 // Takes one kept frame (top-down rows); false stops the capture as failed.
 using FrameSink = std::function<bool(int64_t frame, const RgbImage& image)>;
@@ -29,6 +32,7 @@ public:
     // The options' size, no dialog, SDL's offscreen video driver.
     bool configure() override;
     void onFrame() override;
+    void onRelease() override;
 
     // True once every kept frame reached the sink and the sink took each of them.
     bool succeeded() const { return complete() && !failed; }
@@ -43,11 +47,16 @@ protected:
 private:
     bool complete() const { return segment >= plan.size(); }
     void advance();
+    // Hands read-back frames to the sink while more than `keep` copies are pending.
+    void deliver(size_t keep);
 
     CaptureOptions options;
     std::vector<CaptureSegment> plan;
     FrameSink sink;
     RgbImage image;
+    // Kept frames are read back one frame late, while the next is drawn.
+    std::unique_ptr<WindowReadback> readback;
+    std::deque<int64_t> pendingFrames;
     size_t segment = 0;
     size_t keptIndex = 0;
     int64_t frame = 0;

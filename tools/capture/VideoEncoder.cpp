@@ -28,11 +28,13 @@ bool VideoEncoder::start(const std::string& outFile, const std::string& musicFil
     std::snprintf(offset, sizeof offset, "%.6f", musicOffset);
     std::snprintf(size, sizeof size, "%dx%d", width, height);
     std::snprintf(rate, sizeof rate, "%d", fps);
+    // x264's "veryfast" keeps the encoder from taking the processors the GL driver renders
+    // with; at this quality level it costs file size, not picture.
     const std::vector<std::string> arguments = {
         "ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
         "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-r", rate, "-i", "-",
         "-ss", offset, "-i", musicFile,
-        "-map", "0:v", "-map", "1:a", "-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
+        "-map", "0:v", "-map", "1:a", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p",
         "-c:a", "aac", "-b:a", "192k", "-shortest",
         // Always a plain file, even for a name that looks like an option or a protocol.
         "file:" + outFile};
