@@ -7,6 +7,7 @@
 #include "render/GLTrace.h"
 #include "tests/render/GLContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -125,6 +126,45 @@ TEST_F(DeferredSceneGLTest, APointLightLightsTheFloorOnlyWithinItsRange)
     }
     for (float x : {6.0f, 7.0f, 8.0f})
         EXPECT_EQ(floorAt(light, *scene, x, 0), 0) << "beyond the range, x = " << x;
+}
+
+// Lights draw only over the screen rectangle their sphere of reach projects to: wherever
+// the floor is within reach it must be lit as the light's formula says, whether the
+// rectangle is small, cut by the screen's edge, or the whole screen because the sphere
+// holds the camera or reaches behind it.
+TEST_F(DeferredSceneGLTest, APointLightLightsEveryPixelWithinItsReachWhereverItsSphereLies)
+{
+    struct Case {
+        const char* what;
+        float x, y, z, range;
+    };
+    const Case cases[] = {
+        {"small, in the middle", 0, 2, 0, 6},
+        {"cut by the top right corner", 7, 1, -6, 5},
+        {"wide, high up, the camera just outside", -3, 6, 2, 9},
+        {"holding the camera", 2, 10, 1, 14},
+        {"above the camera, reaching down past it", 0, 24, 0, 30},
+    };
+    for (const Case& c : cases) {
+        Ref<TestScene> scene = makeScene({pointLight(c.x, c.y, c.z, c.range)});
+        frame(*scene);
+        const Picture light = lightBuffer();
+        const float halfHeight = std::tan(22.5f * 3.14159265f / 180) * scene->height;
+        int lit = 0;
+        for (int32_t py = 0; py < H; py += 3)
+            for (int32_t px = 0; px < W; px += 3) {
+                // The floor point at the pixel's centre, matte 0.8 facing up.
+                const float x = ((float(px) + 0.5f) / W * 2 - 1) * halfHeight;
+                const float z = -((float(py) + 0.5f) / H * 2 - 1) * halfHeight;
+                const float dx = c.x - x, dy = c.y, dz = c.z - z;
+                const float d2 = dx * dx + dy * dy + dz * dz;
+                const float window = std::max(1 - d2 / (c.range * c.range), 0.0f);
+                const float expected = 0.8f * dy / std::sqrt(d2) * window * window * 255;
+                lit += expected > 8;
+                EXPECT_NEAR(light.red(px, py), expected, 3) << c.what << " at pixel " << px << ", " << py;
+            }
+        EXPECT_GT(lit, 0) << c.what << " lights part of the floor";
+    }
 }
 
 TEST_F(DeferredSceneGLTest, AnAmbientLightAddsAConstant)

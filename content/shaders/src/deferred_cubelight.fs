@@ -11,13 +11,14 @@ uniform mat4 TextureMatrix;
 void main()
 {
     Surface s;
-    if (!readSurface(s))
+    if (!readGeometry(s))
         discard;
     vec3 toLight = position - s.position;
     float dist = length(toLight);
     float reach = rangeFalloff(dist, parameters.x);
     if (reach <= 0.0)
         discard;
+    readColour(s);
     vec3 local = (TextureMatrix * vec4(s.position, 1.0)).xyz;
     vec3 filtered = colour * texture(cubemap, local).rgb;
     fragColour = vec4(shade(s, toLight / max(dist, 1.0e-4), filtered) * reach, 0.0);

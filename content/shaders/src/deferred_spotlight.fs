@@ -8,7 +8,7 @@
 void main()
 {
     Surface s;
-    if (!readSurface(s))
+    if (!readGeometry(s))
         discard;
     vec3 toLight = position - s.position;
     float dist = length(toLight);
@@ -20,5 +20,6 @@ void main()
     float reach = rangeFalloff(dist, parameters.z) * cone;
     if (reach <= 0.0)
         discard;
+    readColour(s);
     fragColour = vec4(shade(s, direction, colour) * reach, 0.0);
 }

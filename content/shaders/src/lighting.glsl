@@ -61,9 +61,32 @@ void emitRectangle(vec2 low, vec2 high)
     EndPrimitive();
 }
 
-// The screen rectangle of the box of half-size `radius` around the light, spanned by
-// XAxis, YAxis and their cross product; the whole screen when the box reaches the
-// camera. Lights whose box lies entirely off screen or behind the camera emit nothing.
+// The extent along one screen axis of a sphere's projection, from the two lines through
+// the eye that touch it in the plane of that axis and the view direction. `along` is the
+// centre's coordinate on the axis, `ahead` its distance in front of the eye (-z), `scale`
+// the projection's factor for the axis and `shift` its off-centre term. False when the
+// eye is inside the sphere or a touching line runs behind the eye: the extent is then
+// unbounded.
+bool sphereExtent(float along, float ahead, float radius, float scale, float shift, out vec2 extent)
+{
+    vec2 c = vec2(along, ahead);
+    float touch2 = dot(c, c) - radius * radius;
+    if (touch2 <= 0.0)
+        return false;
+    vec2 across = vec2(-c.y, c.x) * radius;
+    vec2 one = c * sqrt(touch2) + across;
+    vec2 other = c * sqrt(touch2) - across;
+    if (min(one.y, other.y) <= 1.0e-4 * length(c))
+        return false;
+    vec2 ends = scale * vec2(one.x / one.y, other.x / other.y) + shift;
+    extent = vec2(min(ends.x, ends.y), max(ends.x, ends.y));
+    return true;
+}
+
+// The screen rectangle of the sphere of `radius` around the light (the light reaches
+// nothing beyond it), along the screen axes XAxis and YAxis; the whole screen when the
+// sphere reaches the camera's plane. Lights wholly behind the camera, off screen or
+// switched off emit nothing; a radius of 0 means the light reaches every pixel.
 void emitReach(float radius)
 {
     if (dot(lightColour[0], lightColour[0]) <= 0.0)
@@ -73,32 +96,17 @@ void emitReach(float radius)
         return;
     }
     vec3 zAxis = cross(XAxis, YAxis);
-    vec2 low = vec2(1.0e9);
-    vec2 high = vec2(-1.0e9);
-    bool crossesCamera = false;
-    bool allBehind = true;
-    for (int i = 0; i < 8; ++i) {
-        vec3 corner = lightPosition[0] + radius * ((i & 1) != 0 ? XAxis : -XAxis)
-                                       + radius * ((i & 2) != 0 ? YAxis : -YAxis)
-                                       + radius * ((i & 4) != 0 ? zAxis : -zAxis);
-        vec4 clip = ProjectionMatrix * vec4(corner, 1.0);
-        if (clip.w <= 1.0e-3) {
-            crossesCamera = true;
-            continue;
-        }
-        allBehind = false;
-        vec2 ndc = clip.xy / clip.w;
-        low = min(low, ndc);
-        high = max(high, ndc);
-    }
-    if (allBehind)
+    float ahead = -dot(lightPosition[0], zAxis);
+    if (ahead < -radius)
         return;
-    if (crossesCamera) {
+    vec2 xExtent, yExtent;
+    if (!sphereExtent(dot(lightPosition[0], XAxis), ahead, radius, ProjectionMatrix[0][0], -ProjectionMatrix[2][0], xExtent) ||
+        !sphereExtent(dot(lightPosition[0], YAxis), ahead, radius, ProjectionMatrix[1][1], -ProjectionMatrix[2][1], yExtent)) {
         emitRectangle(vec2(-1.0), vec2(1.0));
         return;
     }
-    low = max(low, vec2(-1.0));
-    high = min(high, vec2(1.0));
+    vec2 low = max(vec2(xExtent.x, yExtent.x), vec2(-1.0));
+    vec2 high = min(vec2(xExtent.y, yExtent.y), vec2(1.0));
     if (any(greaterThanEqual(low, high)))
         return;
     emitRectangle(low, high);
@@ -126,18 +134,32 @@ struct Surface {
     vec3 position; // eye space
 };
 
-// False where nothing was drawn or the surface lights itself.
-bool readSurface(out Surface s)
+// The surface's place and normal, or false where nothing was drawn or the surface lights
+// itself. Its colour is read apart (readColour), so that lights can give up on a pixel
+// out of their reach before paying for it.
+bool readGeometry(out Surface s)
 {
     vec2 at = gl_FragCoord.xy * viewport;
     vec4 nd = texture(normal_depth, at);
     if (!isLit(nd))
         return false;
-    vec4 ds = texture(diffuse_specular, at);
-    s.albedo = ds.rgb;
-    s.specular = ds.a;
     s.normal = normalize(nd.xyz);
     s.position = eyePosition(at * 2.0 - 1.0, nd.w, projCoeffs);
+    return true;
+}
+
+void readColour(inout Surface s)
+{
+    vec4 ds = texture(diffuse_specular, gl_FragCoord.xy * viewport);
+    s.albedo = ds.rgb;
+    s.specular = ds.a;
+}
+
+bool readSurface(out Surface s)
+{
+    if (!readGeometry(s))
+        return false;
+    readColour(s);
     return true;
 }
 
