@@ -109,7 +109,10 @@ TEST_F(Capture, EveryScheduledSceneShowsAPictureInsideItsRange)
 {
     if (showScenes().empty())
         GTEST_SKIP() << "no scene on the schedule yet";
-    const CaptureOptions options = smallFrames();
+    // Ten frames a second: each scene is stepped from its start, and fewer steps reach
+    // the same picture sooner.
+    CaptureOptions options = smallFrames();
+    options.fps = 10;
     std::vector<int64_t> frames;
     for (const ScheduledPart& scene : showScenes())
         frames.push_back(firstFrameFrom(insideScene(scene), options.fps));
