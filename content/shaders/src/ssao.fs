@@ -37,6 +37,14 @@ vec4 normalDepthAt(vec2 at)
     return unpackHalfNormalDepth(textureLod(normal_depth, at, 0.0));
 }
 
+// Point i of the spiral over the unit disc, turned by `turn`.
+vec2 spiral(int i, float turn)
+{
+    float r = sqrt((float(i) + 0.5) / float(sampleCount));
+    float a = turn + float(i) * goldenAngle;
+    return vec2(cos(a), sin(a)) * r;
+}
+
 vec3 eyeAt(vec2 at, float depth)
 {
     return eyePositionFromProjection(at * 2.0 - 1.0, depth, ProjectionMatrix);
@@ -56,13 +64,8 @@ void main()
     float turn = 6.2831853 * fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
 
     float occlusion = 0.0;
-    vec3 bounced = vec3(0.0);
     for (int i = 0; i < sampleCount; ++i) {
-        float r = sqrt((float(i) + 0.5) / float(sampleCount));
-        float a = turn + float(i) * goldenAngle;
-        vec2 offset = vec2(cos(a), sin(a)) * r;
-
-        vec2 at = texelCentre(vUV + offset * ao_radius);
+        vec2 at = texelCentre(vUV + spiral(i, turn) * ao_radius);
         vec4 s = normalDepthAt(at);
         if (!isEmpty(s)) {
             vec3 v = eyeAt(at, s.w) - p;
@@ -70,8 +73,12 @@ void main()
             float near = 1.0 - smoothstep(reach, 2.0 * reach, len);
             occlusion += max(dot(n, v) / max(len, 1.0e-4) - 0.1, 0.0) * near;
         }
-
-        vec2 from = texelCentre(vUV + offset * gi_radius);
+    }
+    // The bounce is faint and smooth: it gathers from every other point of the spiral,
+    // which saves two fetches for each point it leaves out.
+    vec3 bounced = vec3(0.0);
+    for (int i = 0; i < sampleCount; i += 2) {
+        vec2 from = texelCentre(vUV + spiral(i, turn) * gi_radius);
         vec4 g = normalDepthAt(from);
         if (isLit(g)) {
             vec3 v = eyeAt(from, g.w) - p;
@@ -82,5 +89,5 @@ void main()
         }
     }
     float visibility = clamp(1.0 - strength * occlusion / float(sampleCount), 0.0, 1.0);
-    fragColour = vec4(bounced * (bounce / float(sampleCount)), visibility);
+    fragColour = vec4(bounced * (bounce / float(sampleCount / 2)), visibility);
 }
