@@ -53,14 +53,12 @@ void premultiply(DecodedImage& image)
     }
 }
 
-// Everything libpng can jump out of lives here; the caller owns what must be freed, and no
-// object with a destructor is created in this frame.
-bool readImage(png_structp png, png_infop info, PngInput& in, const DecodeOptions& options, DecodedImage& image,
-               std::vector<png_bytep>& rows)
+// The decoding proper. libpng may jump out of its calls here: no object with a destructor
+// is alive across one of them (the error texts are made and stored between them), and
+// the caller owns what must be freed.
+[[gnu::noinline]] bool decodeRows(png_structp png, png_infop info, PngInput& in, const DecodeOptions& options, DecodedImage& image,
+                std::vector<png_bytep>& rows)
 {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
-
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colourType = 0;
@@ -104,6 +102,16 @@ bool readImage(png_structp png, png_infop info, PngInput& in, const DecodeOption
     }
     png_read_image(png, rows.data());
     return true;
+}
+
+// The frame that catches libpng's jumps holds nothing but the jump buffer's setting, so no
+// local can be left half-changed by the jump (hence the decoding is never inlined here).
+bool readImage(png_structp png, png_infop info, PngInput& in, const DecodeOptions& options, DecodedImage& image,
+               std::vector<png_bytep>& rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    return decodeRows(png, info, in, options, image, rows);
 }
 
 } // namespace
