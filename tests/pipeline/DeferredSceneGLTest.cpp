@@ -63,6 +63,9 @@ struct DeferredSceneGLTest : GLTest {
     {
         Picture picture;
         picture.rgba.resize(size_t(W * H * 4));
+        // On a busy machine llvmpipe's read-back can see a target before the frame's last
+        // passes have landed in it; finishing first makes the picture the whole frame.
+        glFinish();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
         glReadBuffer(buffer);
         glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
