@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr float beatsPerFrame = showTempo / 60.0f / 60.0f;
 constexpr int samplePoints = 6;
 constexpr int warmupBeats = 2;
 

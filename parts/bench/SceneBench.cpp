@@ -35,8 +35,6 @@ namespace {
 
 const auto launch = std::chrono::steady_clock::now();
 
-constexpr float beatsPerFrame = showTempo / 60.0f / 60.0f;
-
 struct Show {
     std::unique_ptr<ShowHarness> harness;
     Ref<SoundDevice> sound;

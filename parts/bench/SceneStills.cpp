@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr float beatsPerFrame = showTempo / 60.0f / 60.0f;
-
 int usage()
 {
     std::fprintf(stderr, "usage: scene_stills NAME OUT_DIR WIDTHxHEIGHT BEAT... [--warmup BEATS]\n");

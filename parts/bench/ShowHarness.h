@@ -3,6 +3,7 @@
 // working directory. Not the show: no music, no dialog, no Timeline.
 #pragma once
 
+#include "content/show/Show.h"
 #include "platform/HiddenGLWindow.h"
 #include "render/Device.h"
 #include "timeline/Part.h"
@@ -10,6 +11,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// The tools' frame step: 1/60 s of music at the show's tempo, in beats.
+constexpr float beatsPerFrame = showTempo / 60.0f / 60.0f;
 
 class ShowHarness {
 public:
