@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include <initializer_list>
+
 namespace {
 
 // Dialog units of an 8-point dialog face in pixels: a quarter of the average character

@@ -141,19 +141,7 @@ std::string describe(GtkWidget* widget)
     return G_OBJECT_TYPE_NAME(widget);
 }
 
-// The text of a label, or of a button's label, in pixels as GTK lays it out.
-struct TextFit {
-    GtkWidget* label;
-    int textWidth, textHeight;
-};
-
-TextFit measureText(GtkWidget* label)
-{
-    TextFit fit{label, 0, 0};
-    pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &fit.textWidth, &fit.textHeight);
-    return fit;
-}
-
+// The dialog's texts: its labels and the labels inside its buttons.
 std::vector<GtkWidget*> textsOf(const Controls& c)
 {
     std::vector<GtkWidget*> texts = c.labels;
@@ -281,11 +269,14 @@ TEST(SetupDialogView, ControlsNeitherOverlapNorClipTheirText)
                 }
             }
             for (GtkWidget* label : textsOf(c)) {
-                const TextFit fit = measureText(label);
-                EXPECT_LE(fit.textWidth, gtk_widget_get_allocated_width(label)) << describe(label);
-                EXPECT_LE(fit.textHeight, gtk_widget_get_allocated_height(label)) << describe(label);
+                PangoLayout* text = gtk_label_get_layout(GTK_LABEL(label));
+                int textWidth = 0, textHeight = 0; // as GTK lays the text out, in pixels
+                pango_layout_get_pixel_size(text, &textWidth, &textHeight);
+                EXPECT_FALSE(pango_layout_is_ellipsized(text)) << describe(label);
+                EXPECT_LE(textWidth, gtk_widget_get_allocated_width(label)) << describe(label);
+                EXPECT_LE(textHeight, gtk_widget_get_allocated_height(label)) << describe(label);
                 if (describe(label) == "Resolution:")
-                    resolutionTextWidths.push_back(fit.textWidth);
+                    resolutionTextWidths.push_back(textWidth);
             }
             gtk_button_clicked(GTK_BUTTON(buttonLabelled(c, "Cancel")));
         });
