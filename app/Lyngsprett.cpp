@@ -17,6 +17,8 @@ const char* const showMusicFile = "data/music/Haustdans-Tone_Smed.mp3";
 
 namespace {
 
+constexpr double showSeconds = showLength / showTempo * 60;
+
 // How far ahead of the play position each frame makes sure the music is decoded.
 constexpr uint32_t bufferUpdateMilliseconds = 200;
 
@@ -33,6 +35,11 @@ bool Lyngsprett::configure()
     record.alwaysOnTop = false;
     record.resizable = false;
     record.glVersionLevel = 4;
+    if (!showOptions.useDialog) {
+        applyShowOptions(showOptions, record);
+        settings = record;
+        return true;
+    }
     const SetupResult result = runSetupDialog(record);
     settings = record;
     // A dialog that could not be shown leaves the record as filled above.
@@ -80,6 +87,13 @@ bool Lyngsprett::openMusic()
         reportStartupFailure("the music file \"%s\" %s", showMusicFile, error.c_str());
         return false;
     }
+    // The music is the show's clock: a show longer than its music would never end.
+    const double seconds = AudioStream::bytesToSeconds(song->stream().length());
+    if (seconds < showSeconds) {
+        reportStartupFailure("the music file \"%s\" ends early: %.1f s of the show's %.0f s", showMusicFile, seconds,
+                             showSeconds);
+        return false;
+    }
     song->setTempo(showBeatRate);
     return true;
 }
@@ -87,6 +101,9 @@ bool Lyngsprett::openMusic()
 void Lyngsprett::startMusic()
 {
     song->play();
+    if (showOptions.from > 0)
+        song->seek(showOptions.from);
+    previousBeat = showOptions.from;
 }
 
 float Lyngsprett::readBeat()

@@ -6,6 +6,7 @@
 
 #include "app/ApplicationSDL.h"
 #include "app/Authoring.h"
+#include "app/ShowOptions.h"
 #include "content/show/Show.h"
 #include "pipeline/Font.h"
 #include "render/Device.h"
@@ -19,6 +20,9 @@ extern const char* const showMusicFile;
 
 class Lyngsprett : public ApplicationAdapter {
 public:
+    // Without options (no command line) the setup dialog fills the window settings.
+    explicit Lyngsprett(ShowOptions options = {}) : showOptions(std::move(options)) {}
+
     bool configure() override;
     bool onInit() override;
     void onRelease() override;
@@ -37,6 +41,7 @@ protected:
     virtual float readBeat();
 
 private:
+    ShowOptions showOptions;
     // Declared in the reverse of the order in which they die: the render device, the song,
     // the sound output, then the font.
     Ref<Font> font; // the read-out ("f")

@@ -1,11 +1,28 @@
 #include "app/Lyngsprett.h"
+#include "platform/ProgramFolder.h"
 #include "platform/StartupFailure.h"
 
 #include <SDL.h>
 
-int main()
+#include <cstdio>
+
+int main(int argc, char** argv)
 {
-    auto* show = new Lyngsprett;
+    ShowOptions options;
+    std::string error;
+    if (!parseShowOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "lyngsprett: %s\n\n%s", error.c_str(), showUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(showUsage, stdout);
+        return 0;
+    }
+    if (!enterDataFolder(error)) {
+        reportStartupFailure("%s", error.c_str());
+        return 1;
+    }
+    auto* show = new Lyngsprett(options);
     show->run();
     delete show;
     SDL_Quit();

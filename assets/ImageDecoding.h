@@ -25,6 +25,7 @@ struct DecodedImage {
     int32_t channels = 0;  // 1 grey, 2 grey + alpha, 3 RGB, 4 RGBA; 8 bits each
     size_t rowBytes = 0;   // width * channels, padded to the row alignment
     std::vector<uint8_t> pixels;
+    bool endsEarly = false; // a JPEG file ended before its image did
 };
 
 inline size_t paddedRowBytes(size_t tightBytes, size_t alignment)
@@ -42,5 +43,6 @@ bool decodePNG(const uint8_t* data, size_t size, const DecodeOptions& options, D
 
 // Decodes a baseline or progressive JPEG file to grey (greyscale files) or RGB. A file
 // that ends early is completed as if an end-of-image marker followed, so its missing part
-// decodes to flat colour instead of failing. premultiply is ignored (no alpha).
+// decodes to flat colour instead of failing, and the image says so (endsEarly).
+// premultiply is ignored (no alpha).
 bool decodeJPEGFile(const std::string& path, const DecodeOptions& options, DecodedImage& image, std::string& error);

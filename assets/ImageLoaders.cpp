@@ -2,6 +2,7 @@
 
 #include "assets/DDSImage.h"
 #include "assets/FileBytes.h"
+#include "platform/StartupFailure.h"
 
 // PNG
 
@@ -70,6 +71,8 @@ Ref<Object> JPEGLoader::loadFromFile(const std::string& path)
     if (!decodeJPEGFile(path, textureDecoding(), image, error))
         return fail(error);
     clearFailure();
+    if (image.endsEarly)
+        reportStartupWarning("the JPEG file \"%s\" ends early; its picture is incomplete", path.c_str());
     return createTexture(image);
 }
 

@@ -19,6 +19,7 @@ const JOCTET endOfImage[2] = {0xFF, 0xD9};
 struct FileSource {
     jpeg_source_mgr manager;
     FILE* file;
+    bool exhausted; // the decoder asked for more than the file holds
     JOCTET buffer[sourceBufferSize];
 };
 
@@ -30,6 +31,7 @@ boolean fillBuffer(j_decompress_ptr decoder)
     FileSource& source = *reinterpret_cast<FileSource*>(decoder->src);
     size_t count = std::fread(source.buffer, 1, sourceBufferSize, source.file);
     if (count == 0) {
+        source.exhausted = true;
         std::memcpy(source.buffer, endOfImage, sizeof endOfImage);
         count = sizeof endOfImage;
     }
@@ -139,5 +141,6 @@ bool decodeJPEGFile(const std::string& path, const DecodeOptions& options, Decod
         error = std::string("corrupt or unsupported JPEG: ") + jump.text;
         image = DecodedImage();
     }
+    image.endsEarly = decoded && source.exhausted;
     return decoded;
 }

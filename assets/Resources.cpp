@@ -74,12 +74,13 @@ void applyParams(Texture& texture, const TextureParams& params)
     texture.unbind();
 }
 
-// Loads one stage into the program. A missing file leaves the stage empty; a file that
-// exists but cannot be expanded fails the program.
-bool loadStage(ShaderLoader& loader, const std::string& path, ShaderType type, Ref<Shader>& stage)
+// Loads one stage into the program. A missing or empty file leaves an optional stage
+// empty and fails a required one; a file that exists but cannot be expanded fails the
+// program.
+bool loadStage(ShaderLoader& loader, const std::string& path, ShaderType type, bool required, Ref<Shader>& stage)
 {
     stage = loader.load(path, type);
-    if (stage || loader.missingFile())
+    if (stage || (loader.missingFile() && !required))
         return true;
     reportStartupFailure("cannot load shader \"%s\": %s", path.c_str(), loader.failure().c_str());
     return false;
@@ -89,8 +90,6 @@ bool loadStage(ShaderLoader& loader, const std::string& path, ShaderType type, R
 // uncompiled is the one that failed, otherwise linking or validation did.
 std::string linkFailure(const Program& program)
 {
-    if (!program.vertexShader)
-        return "its vertex shader is missing";
     for (const Ref<Shader>* stage : {&program.vertexShader, &program.fragmentShader, &program.geometryShader}) {
         if (*stage && !(*stage)->glName)
             return "\"" + (*stage)->name + "\" does not compile:\n" + (*stage)->infoLog;
@@ -107,9 +106,11 @@ bool loadProgramList(const std::vector<const char*>& names, const std::string& f
         Ref<Program> program(new Program);
         program->name = name;
         const std::string base = folder + name;
-        if (!loadStage(loader, base + ".vs", ShaderType::Vertex, program->vertexShader) ||
-            !loadStage(loader, base + ".fs", ShaderType::Fragment, program->fragmentShader) ||
-            (geometry && !loadStage(loader, base + ".gs", ShaderType::Geometry, program->geometryShader)))
+        // Only the programs captured by transform feedback draw nothing, and so may lack
+        // a fragment stage; a drawing program without one would link and draw black.
+        if (!loadStage(loader, base + ".vs", ShaderType::Vertex, true, program->vertexShader) ||
+            !loadStage(loader, base + ".fs", ShaderType::Fragment, !feedback, program->fragmentShader) ||
+            (geometry && !loadStage(loader, base + ".gs", ShaderType::Geometry, false, program->geometryShader)))
             return false;
         const bool linked = feedback ? program->link(1, positionVarying, Program::Separate) : program->link();
         if (!linked) {

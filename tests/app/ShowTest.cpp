@@ -28,7 +28,10 @@ struct KeyPress {
 // The show without its setup dialog, pressing keys at given times after its first frame.
 class ScriptedShow : public Lyngsprett {
 public:
-    explicit ScriptedShow(std::vector<KeyPress> script) : script(std::move(script)) {}
+    explicit ScriptedShow(std::vector<KeyPress> script, ShowOptions options = {})
+        : Lyngsprett(std::move(options)), script(std::move(script))
+    {
+    }
 
     bool configure() override
     {
@@ -37,6 +40,14 @@ public:
         settings.height = 200;
         settings.fullscreen = false;
         return true;
+    }
+
+    float readBeat() override
+    {
+        const float beat = Lyngsprett::readBeat();
+        if (frames == 0)
+            firstBeat = beat;
+        return beat;
     }
 
     void onFrame() override
@@ -63,6 +74,7 @@ public:
     int frames = 0;
     Clock::time_point start;
     double seconds = 0;
+    float firstBeat = 0;
     bool timedOut = false;
 };
 
@@ -106,6 +118,17 @@ TEST_F(Show, EndsAfterTheLastBeatOfTheMusic)
     EXPECT_TRUE(show.run());
     EXPECT_FALSE(show.timedOut);
     EXPECT_GT(show.seconds, 0.7);
+}
+
+TEST_F(Show, StartedFromABeatTheMusicAndTheShowBeginThere)
+{
+    // --from 368: the first frame is drawn in Diruv, less the output's latency.
+    ShowOptions options;
+    options.from = 368;
+    ScriptedShow show({{0.5, KeyCode::Escape}}, options);
+    EXPECT_TRUE(show.run());
+    EXPECT_GE(show.firstBeat, 367.5f);
+    EXPECT_LT(show.firstBeat, 369.0f);
 }
 
 TEST_F(Show, SpacePausesTheShowAndResumesIt)

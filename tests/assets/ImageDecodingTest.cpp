@@ -190,12 +190,16 @@ TEST(JPEGDecoding, TruncatedFilesEndTheirImage)
     std::string error;
     ASSERT_TRUE(readFileBytes(folder.file("full.jpg"), full, error));
 
-    // Cut inside the image data: the decoder completes the image instead of failing.
-    writeFile(folder.file("cut.jpg"), Bytes(full.begin(), full.begin() + std::ptrdiff_t(full.size() * 2 / 3)));
+    // Cut inside the image data: the decoder completes the image instead of failing, and
+    // says that the file ended early; the whole file does not.
     DecodedImage image;
+    ASSERT_TRUE(decodeJPEGFile(folder.file("full.jpg"), {}, image, error)) << error;
+    EXPECT_FALSE(image.endsEarly);
+    writeFile(folder.file("cut.jpg"), Bytes(full.begin(), full.begin() + std::ptrdiff_t(full.size() * 2 / 3)));
     ASSERT_TRUE(decodeJPEGFile(folder.file("cut.jpg"), {}, image, error)) << error;
     EXPECT_EQ(image.width, 64);
     EXPECT_EQ(image.height, 64);
+    EXPECT_TRUE(image.endsEarly);
 
     // Cut before the header is complete, or no JPEG at all: nothing to decode.
     for (size_t length : {size_t(0), size_t(2), size_t(40)}) {

@@ -185,7 +185,7 @@ TEST_F(ResourcesGLTest, FramebuffersAreCompleteAndShareTheirTargets)
 TEST_F(ResourcesGLTest, ProgramsLoadFromTheFolder)
 {
     writeShaders();
-    std::filesystem::remove(data("shaders/text.fs"));
+    std::filesystem::remove(data("shaders/pcloud_update.fs"));
     ASSERT_TRUE(loadPrograms(folder.file("data")));
     const ProgramRegistry& programs = ProgramRegistry::instance();
     EXPECT_EQ(programs.all().size(), feedbackProgramNames.size() + plainProgramNames.size() + geometryProgramNames.size());
@@ -202,11 +202,11 @@ TEST_F(ResourcesGLTest, ProgramsLoadFromTheFolder)
     EXPECT_TRUE(programs.find("deferred_pointlight")->geometryShader);
     EXPECT_FALSE(programs.find("deferred_dirlight")->geometryShader);
     EXPECT_FALSE(programs.find("blit")->geometryShader);
-    // Without its fragment file a program is built from the vertex shader alone.
-    const Ref<Program>& text = programs.find("text");
-    ASSERT_TRUE(text);
-    EXPECT_NE(text->glName, 0u);
-    EXPECT_FALSE(text->fragmentShader);
+    // A program captured by transform feedback is built from its vertex shader alone.
+    const Ref<Program>& update = programs.find("pcloud_update");
+    ASSERT_TRUE(update);
+    EXPECT_NE(update->glName, 0u);
+    EXPECT_FALSE(update->fragmentShader);
 }
 
 TEST_F(ResourcesGLTest, ABrokenProgramStopsStartUpAndSaysWhy)
@@ -218,7 +218,10 @@ TEST_F(ResourcesGLTest, ABrokenProgramStopsStartUpAndSaysWhy)
         const char* message;
         const char* driverLog = ""; // words the driver's info log must add
     } cases[] = {
-        {"missing vertex shader", "copy_tex_to_vbo.vs", nullptr, "program \"copy_tex_to_vbo\" cannot be built: its vertex shader is missing"},
+        {"missing vertex shader", "copy_tex_to_vbo.vs", nullptr, "shaders/copy_tex_to_vbo.vs\": missing or empty"},
+        // A drawing program without a fragment stage would link and draw black.
+        {"missing fragment shader", "text.fs", nullptr, "shaders/text.fs\": missing or empty"},
+        {"empty fragment shader", "deferred_pointlight.fs", "", "shaders/deferred_pointlight.fs\": missing or empty"},
         {"compile error", "pcloud_update.fs", "#version 330 core\nvoid main() { undefined(); }\n", "pcloud_update.fs\" does not compile", "undefined"},
         {"missing include", "blit.fs", "#include <absent.glsl>", "shaders/absent.glsl\" is missing or empty"},
         {"include cycle", "blit.vs", "#include <blit.vs>", "include cycle"},

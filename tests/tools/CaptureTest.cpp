@@ -1,10 +1,14 @@
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/CapturePlan.h"
 #include "tools/capture/Image.h"
+#include "tools/capture/Progress.h"
+#include "tools/capture/VideoEncoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -208,4 +212,56 @@ TEST(CaptureImage, PngWriteFailsCleanly)
     std::fclose(f);
     EXPECT_EQ(signature[1], 'P');
     std::remove(path.c_str());
+}
+
+TEST(CaptureProgress, TextGivesFramesRateAndTimeLeft)
+{
+    const struct {
+        int64_t done, total;
+        double elapsed;
+        const char* text;
+    } cases[] = {
+        {0, 7200, 0, "frame 0 of 7200 (0.0 %), 0.0 frames/s, --:-- left"},
+        {120, 7200, 12, "frame 120 of 7200 (1.7 %), 10.0 frames/s, 11:48 left"},
+        {100, 40000, 10, "frame 100 of 40000 (0.2 %), 10.0 frames/s, 1:06:30 left"},
+        {50, 50, 20, "frame 50 of 50 (100.0 %), 2.5 frames/s, 0:00 left"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(progressText(c.done, c.total, c.elapsed), c.text);
+}
+
+TEST(CaptureProgress, ATerminalLineIsRedrawnInPlaceALogGetsALineNowAndThen)
+{
+    const auto printed = [](bool terminal, const std::vector<double>& times) {
+        char* text = nullptr;
+        size_t size = 0;
+        FILE* out = open_memstream(&text, &size);
+        ProgressLine line(105, out, terminal, 0);
+        int64_t done = 0;
+        for (double now : times)
+            line.update(++done, now);
+        line.finish(done, times.back());
+        std::fclose(out);
+        const std::string result(text, size);
+        std::free(text);
+        return result;
+    };
+    // Updates every tenth of a second for ten and a half seconds.
+    std::vector<double> times;
+    for (int i = 1; i <= 105; ++i)
+        times.push_back(i * 0.1);
+    const std::string terminal = printed(true, times), log = printed(false, times);
+    EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 1); // only the finished line ends
+    EXPECT_GE(std::count(terminal.begin(), terminal.end(), '\r'), 30);
+    EXPECT_EQ(terminal.substr(terminal.rfind('\r')), "\rframe 105 of 105 (100.0 %), 10.0 frames/s, 0:00 left\033[K\n");
+    // A log: after 5 and 10 seconds, and the finished line.
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3) << log;
+    EXPECT_EQ(log.find('\r'), std::string::npos);
+}
+
+TEST(CaptureVideo, ThePartialFileKeepsTheExtensionThatPicksTheFormat)
+{
+    EXPECT_EQ(partialVideoPath("/tmp/show.mp4"), "/tmp/show.partial.mp4");
+    EXPECT_EQ(partialVideoPath("out/show.v2.mkv"), "out/show.v2.partial.mkv");
+    EXPECT_EQ(partialVideoPath("show"), "show.partial");
 }

@@ -1,17 +1,23 @@
 #include "RunProgram.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 extern char** environ;
 
 namespace {
+
+// A program that hangs fails its test instead of the whole suite's time limit.
+constexpr int pollMicroseconds = 20000;
+constexpr int maxPolls = 600 * 1000000 / pollMicroseconds;
 
 std::string readAll(const std::string& path)
 {
@@ -24,7 +30,7 @@ std::string readAll(const std::string& path)
 } // namespace
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                         const std::string& directory)
+                         const std::string& directory, const SignalWhen& interrupt)
 {
     char outPath[] = "/tmp/run-program-out-XXXXXX";
     char errPath[] = "/tmp/run-program-err-XXXXXX";
@@ -46,8 +52,23 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
 
     ProgramResult result;
     int status = 0;
-    if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
+    if (spawned == 0) {
+        bool signalled = false;
+        pid_t ended = 0;
+        for (int polls = 0; (ended = waitpid(child, &status, WNOHANG)) == 0; ++polls) {
+            if (polls == maxPolls) {
+                kill(child, SIGKILL);
+            } else if (interrupt.signal && !signalled && interrupt.when(readAll(errPath))) {
+                kill(child, interrupt.signal);
+                signalled = true;
+            }
+            usleep(pollMicroseconds);
+        }
+        if (ended == child && WIFEXITED(status))
+            result.exitCode = WEXITSTATUS(status);
+        if (ended == child && WIFSIGNALED(status))
+            result.killedBy = WTERMSIG(status);
+    }
     close(out);
     close(err);
     result.out = readAll(outPath);
@@ -55,4 +76,15 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     std::remove(outPath);
     std::remove(errPath);
     return result;
+}
+
+std::string copyProgramWithData(const std::string& program, const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path original(program), target(folder);
+    fs::remove_all(target);
+    fs::create_directories(target);
+    fs::copy(original.parent_path() / "data", target / "data", fs::copy_options::recursive);
+    fs::copy_file(original, target / original.filename());
+    return (target / original.filename()).string();
 }

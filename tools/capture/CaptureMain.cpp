@@ -1,16 +1,22 @@
 // lyngsprett-capture: renders the show headless at a fixed frame rate into PNG stills,
-// a labelled storyboard sheet or an H.264 video with the music. Runs from the folder
-// that holds the show's data folder, like the show itself.
+// a labelled storyboard sheet or an H.264 video with the music. It reads the data folder
+// beside it, like the show, from wherever it is started.
 #include "tools/capture/CaptureShow.h"
+#include "tools/capture/StopSignals.h"
 #include "tools/capture/VideoEncoder.h"
 
+#include "platform/ProgramFolder.h"
 #include "platform/StartupFailure.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +44,31 @@ std::string storyboardLabel(double beat)
     return text;
 }
 
+// An output file that cannot be written is found before the show is loaded: the file is
+// created and removed again. (A video is written beside it first, in the same folder.)
+bool canWrite(const std::string& path, std::string& error)
+{
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (file < 0 && errno != EEXIST) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (file >= 0) {
+        close(file);
+        unlink(path.c_str());
+    }
+    return true;
+}
+
+// The output names as the user meant them, before the program moves to its own folder.
+void makeOutputsAbsolute(CaptureOptions& o)
+{
+    if (!o.outDirectory.empty())
+        o.outDirectory = std::filesystem::absolute(o.outDirectory).string();
+    if (!o.outFile.empty())
+        o.outFile = std::filesystem::absolute(o.outFile).string();
+}
+
 RgbImage thumbnail(const RgbImage& frame)
 {
     const int width = std::min(thumbnailWidth, frame.width);
@@ -60,21 +91,29 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    makeOutputsAbsolute(options);
     if (options.output == CaptureOutput::Stills) {
         std::error_code failure;
         std::filesystem::create_directories(options.outDirectory, failure);
         if (failure)
             return fail("cannot create " + options.outDirectory + ": " + failure.message());
+    } else if (!canWrite(options.outFile, error)) {
+        return fail(error);
     }
     const std::vector<int64_t> frames = requestedFrames(options);
     if (frames.empty())
         return fail("no frame lies between --from and --to at this frame rate");
+    if (!enterDataFolder(error))
+        return fail(error);
+    catchStopSignals();
+    std::fputs("lyngsprett-capture: loading the show\n", stderr);
+    // ffmpeg starts with the first frame, once the show has loaded.
     VideoEncoder video;
-    if (options.output == CaptureOutput::Video) {
+    const auto startVideo = [&] {
         const double musicOffset = beatOfFrame(frames.front(), options.fps) * 60.0 / double(showTempo);
-        if (!video.start(options.outFile, showMusicFile, musicOffset, options.width, options.height, options.fps, error))
-            return fail(error);
-    }
+        return video.start(options.outFile, showMusicFile, musicOffset, options.width, options.height, options.fps,
+                           error);
+    };
 
     std::vector<SheetCell> cells;
     const FrameSink sink = [&](int64_t frame, const RgbImage& image) {
@@ -89,28 +128,47 @@ int main(int argc, char** argv)
             cells.push_back({thumbnail(image), storyboardLabel(beatOfFrame(frame, options.fps))});
             return true;
         case CaptureOutput::Video:
-            if (!video.write(image))
+            if (!video.started() && !startVideo())
+                return false;
+            if (!video.write(image) && !stopSignal())
                 error = "ffmpeg stopped taking frames";
-            return error.empty();
+            return error.empty() && !stopSignal();
         }
         return false;
     };
 
     auto* show = new CaptureShow(options, frames, sink);
+    show->showProgress(stderr, isatty(STDERR_FILENO));
     show->run();
     const bool captured = show->succeeded();
+    const int64_t drawn = show->framesDrawn(), planned = show->framesPlanned();
     delete show;
     SDL_Quit();
 
     if (startupFailed())
         return 1;
+    // A stop signal may come while frames are drawn or while the output is finished.
+    const auto stopped = [&] {
+        video.abandon();
+        std::fprintf(stderr, "lyngsprett-capture: stopped by %s after %lld of %lld frames; %s\n",
+                     stopSignalName(stopSignal()), (long long)drawn, (long long)planned,
+                     options.output == CaptureOutput::Stills ? "the stills written so far are complete"
+                                                             : "nothing was written");
+        return 128 + stopSignal();
+    };
+    if (stopSignal())
+        return stopped();
     if (!captured)
         return fail(error.empty() ? "the capture stopped before its last frame" : error);
     if (options.output == CaptureOutput::Video && !video.finish(error))
-        return fail(error);
+        return stopSignal() ? stopped() : fail(error);
     if (options.output == CaptureOutput::Storyboard) {
         RgbImage sheet;
-        if (!assembleSheet(cells, storyboardColumns, LYN_LABEL_FONT, sheet, error) || !writePng(options.outFile, sheet, error))
+        if (!assembleSheet(cells, storyboardColumns, LYN_LABEL_FONT, sheet, error))
+            return fail(error);
+        if (stopSignal())
+            return stopped();
+        if (!writePng(options.outFile, sheet, error))
             return fail(error);
     }
     std::printf("lyngsprett-capture: wrote %s\n",

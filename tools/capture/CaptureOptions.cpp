@@ -1,9 +1,8 @@
 #include "tools/capture/CaptureOptions.h"
 
+#include "platform/CommandLine.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 
 const char* const captureUsage =
     "usage: lyngsprett-capture (--still BEAT[,BEAT...] --out DIR | --storyboard FILE.png | --video FILE.mp4)\n"
@@ -27,42 +26,18 @@ const std::string valuedOptions[] = {"--still", "--storyboard", "--video", "--ou
 // Keeps the sheet within a few hundred megabytes.
 constexpr int maxStoryboardFrames = 1000;
 
-bool number(const std::string& text, float& value)
-{
-    if (text.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtof(text.c_str(), &end);
-    return errno == 0 && *end == '\0' && std::isfinite(value);
-}
-
-bool integer(const std::string& text, int& value)
-{
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 6)
-        return false;
-    value = std::atoi(text.c_str());
-    return true;
-}
-
 bool beatList(const std::string& text, std::vector<float>& beats)
 {
     size_t start = 0;
     while (start <= text.size()) {
         const size_t comma = std::min(text.find(',', start), text.size());
         float beat;
-        if (!number(text.substr(start, comma - start), beat))
+        if (!parseNumber(text.substr(start, comma - start), beat))
             return false;
         beats.push_back(beat);
         start = comma + 1;
     }
     return true;
-}
-
-bool size(const std::string& text, int& width, int& height)
-{
-    const size_t x = text.find('x');
-    return x != std::string::npos && integer(text.substr(0, x), width) && integer(text.substr(x + 1), height);
 }
 
 bool inShow(float beat)
@@ -82,7 +57,7 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, s
             return true;
         }
         if (std::find(std::begin(valuedOptions), std::end(valuedOptions), option) == std::end(valuedOptions)) {
-            error = option.rfind("-", 0) == 0 ? "unknown option '" + option + "'" : "unknown argument '" + option + "'";
+            error = unknownArgument(option);
             return false;
         }
         if (i + 1 >= argc) {
@@ -106,15 +81,15 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, s
         } else if (option == "--out") {
             o.outDirectory = value;
         } else if (option == "--size") {
-            valid = size(value, o.width, o.height) && o.width > 0 && o.height > 0 && o.width <= 8192 && o.height <= 8192;
+            valid = parseSize(value, o.width, o.height);
         } else if (option == "--fps") {
-            valid = integer(value, o.fps) && o.fps > 0 && o.fps <= 240;
+            valid = parseCount(value, o.fps) && o.fps > 0 && o.fps <= 240;
         } else if (option == "--from") {
-            valid = number(value, o.from) && inShow(o.from);
+            valid = parseNumber(value, o.from) && inShow(o.from);
         } else if (option == "--to") {
-            valid = number(value, o.to) && inShow(o.to);
+            valid = parseNumber(value, o.to) && inShow(o.to);
         } else if (option == "--every") {
-            valid = number(value, o.every) && o.every > 0;
+            valid = parseNumber(value, o.every) && o.every > 0;
         }
         if (!valid) {
             error = "bad value '" + value + "' for " + option;

@@ -39,6 +39,14 @@ std::vector<CaptureSegment> planCapture(std::vector<int64_t> kept, int fps, cons
     return segments;
 }
 
+int64_t framesToDraw(const std::vector<CaptureSegment>& plan)
+{
+    int64_t frames = 0;
+    for (const CaptureSegment& segment : plan)
+        frames += segment.kept.back() - segment.first + 1;
+    return frames;
+}
+
 int64_t stillFrame(double beat, int fps)
 {
     const int64_t frame = firstFrameFrom(beat, fps);

@@ -26,6 +26,9 @@ using SceneStart = std::function<double(double beat)>;
 // segment starts whenever the next kept frame's scene begins after the frame reached.
 std::vector<CaptureSegment> planCapture(std::vector<int64_t> keptFrames, int fps, const SceneStart& sceneStart);
 
+// How many frames the segments draw, kept or not.
+int64_t framesToDraw(const std::vector<CaptureSegment>& plan);
+
 // The frame that shows a still's beat: the first at or after it (so a scene starting at
 // that beat shows), or the show's last frame for a beat after it.
 int64_t stillFrame(double beat, int fps);

@@ -1,6 +1,7 @@
 #include "tools/capture/CaptureShow.h"
 
 #include "parts/Schedule.h"
+#include "tools/capture/StopSignals.h"
 
 #include <cstdlib>
 
@@ -21,6 +22,7 @@ CaptureShow::CaptureShow(const CaptureOptions& options, const std::vector<int64_
     : options(options), plan(planCapture(keptFrames, options.fps, sceneStartAt)), sink(std::move(sink)),
       image(options.width, options.height)
 {
+    planned = framesToDraw(plan);
     if (!plan.empty())
         frame = plan.front().first;
 }
@@ -57,12 +59,21 @@ void CaptureShow::onFrame()
 {
     // Also the frames the loop still asks for between the quit request and the window
     // closing, and the first one of an empty plan.
-    if (complete() || failed) {
+    if (complete() || failed || stopSignal()) {
+        failed = failed || !complete();
         requestQuit();
         return;
     }
+    if (drawn == 0) {
+        // Loading is over: from here on a stop signal lets the frame in hand finish.
+        deferStopSignals();
+        if (progressOut)
+            progress.emplace(planned, progressOut, progressOnTerminal, monotonicSeconds());
+    }
     Lyngsprett::onFrame();
     ++drawn;
+    if (progress)
+        progress->update(drawn, monotonicSeconds());
     if (!readback)
         readback = std::make_unique<WindowReadback>(image.width, image.height);
     const bool kept = frame == plan[segment].kept[keptIndex];
@@ -91,8 +102,16 @@ void CaptureShow::deliver(size_t keep)
     }
 }
 
+void CaptureShow::showProgress(std::FILE* out, bool terminal)
+{
+    progressOut = out;
+    progressOnTerminal = terminal;
+}
+
 void CaptureShow::onRelease()
 {
+    if (progress)
+        progress->finish(drawn, monotonicSeconds());
     // The buffers go with the GL context; frames still pending belong to a failed run.
     readback.reset();
     pendingFrames.clear();

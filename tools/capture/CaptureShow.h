@@ -7,11 +7,13 @@
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/CapturePlan.h"
 #include "tools/capture/Image.h"
+#include "tools/capture/Progress.h"
 #include "render/Readback.h"
 
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Takes one kept frame (top-down rows); false stops the capture as failed.
 using FrameSink = std::function<bool(int64_t frame, const RgbImage& image)>;
@@ -34,10 +36,14 @@ public:
     void onFrame() override;
     void onRelease() override;
 
-    // True once every kept frame reached the sink and the sink took each of them.
+    // True once every kept frame reached the sink and the sink took each of them. A stop
+    // signal (StopSignals) ends the capture after the frame in hand, as failed.
     bool succeeded() const { return complete() && !failed; }
     // Frames drawn, kept or not.
     int64_t framesDrawn() const { return drawn; }
+    int64_t framesPlanned() const { return planned; }
+    // Reports progress on `out` from the first frame on (see ProgressLine).
+    void showProgress(std::FILE* out, bool terminal);
 
 protected:
     bool openMusic() override;
@@ -61,5 +67,9 @@ private:
     size_t keptIndex = 0;
     int64_t frame = 0;
     int64_t drawn = 0;
+    int64_t planned = 0;
     bool failed = false;
+    std::FILE* progressOut = nullptr;
+    bool progressOnTerminal = false;
+    std::optional<ProgressLine> progress;
 };

@@ -1,0 +1,105 @@
+#include "app/ShowOptions.h"
+
+#include "app/SetupDialog.h"
+#include "content/show/Show.h"
+#include "platform/CommandLine.h"
+
+#include <algorithm>
+#include <iterator>
+
+const char* const showUsage =
+    "usage: lyngsprett [--size WxH] [--fullscreen | --windowed] [--vsync | --no-vsync]\n"
+    "                  [--samples N] [--from BEAT]\n"
+    "\n"
+    "With no options the setup dialog asks for the display settings; any option starts\n"
+    "the show at once, with the defaults (1024x768, windowed, no vertical sync) for the rest.\n"
+    "  --size WxH       window size, or the full-screen mode's size\n"
+    "  --fullscreen     full screen\n"
+    "  --windowed       in a window (the default)\n"
+    "  --vsync          wait for the display's vertical sync\n"
+    "  --no-vsync       do not wait (the default)\n"
+    "  --samples N      multisampling: 1, 2, 4, 8, 16 or 32\n"
+    "  --from BEAT      start the music at this beat, 0 to 560 (140 beats a minute)\n"
+    "  --help           this text\n"
+    "\n"
+    "Keys:\n"
+    "  Escape           end the show\n"
+    "  f                frame rate and beat read-out on or off\n"
+    "  space            pause or resume\n"
+    "  1, 2             mark the start and the end of a loop at the current beat\n"
+    "  L                loop between the marks\n"
+    "  R                release the loop and play on\n"
+    "  Left, Right      seek an eighth of a beat back or forward\n"
+    "  PageDown, PageUp seek a beat back or forward\n";
+
+namespace {
+
+bool knownSampleCount(int count)
+{
+    return std::find(std::begin(SetupDialog::sampleChoices), std::end(SetupDialog::sampleChoices), count) !=
+           std::end(SetupDialog::sampleChoices);
+}
+
+// Reads the value of a valued option; false when it is wrong.
+bool readValue(const std::string& option, const std::string& value, ShowOptions& o)
+{
+    if (option == "--size") {
+        int width, height;
+        if (!parseSize(value, width, height))
+            return false;
+        o.width = width;
+        o.height = height;
+        return true;
+    }
+    if (option == "--samples") {
+        int count;
+        if (!parseCount(value, count) || !knownSampleCount(count))
+            return false;
+        o.samples = count;
+        return true;
+    }
+    // --from: the last beat has nothing left to play.
+    return parseNumber(value, o.from) && o.from >= 0 && o.from < showLength;
+}
+
+} // namespace
+
+bool parseShowOptions(int argc, const char* const* argv, ShowOptions& o, std::string& error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        o.useDialog = false;
+        if (option == "--help" || option == "-h") {
+            o.help = true;
+        } else if (option == "--fullscreen" || option == "--windowed") {
+            o.fullscreen = option == "--fullscreen";
+        } else if (option == "--vsync" || option == "--no-vsync") {
+            o.verticalSync = option == "--vsync";
+        } else if (option == "--size" || option == "--samples" || option == "--from") {
+            if (i + 1 >= argc) {
+                error = option + " needs a value";
+                return false;
+            }
+            const std::string value = argv[++i];
+            if (!readValue(option, value, o)) {
+                error = "bad value '" + value + "' for " + option;
+                return false;
+            }
+        } else {
+            error = unknownArgument(option);
+            return false;
+        }
+    }
+    return true;
+}
+
+void applyShowOptions(const ShowOptions& o, WindowSettings& record)
+{
+    record.width = o.width.value_or(record.width);
+    record.height = o.height.value_or(record.height);
+    record.fullscreen = o.fullscreen.value_or(record.fullscreen);
+    if (record.fullscreen)
+        record.alwaysOnTop = false;
+    record.verticalSync = o.verticalSync.value_or(record.verticalSync);
+    record.samples = o.samples.value_or(record.samples);
+}

@@ -1,0 +1,116 @@
+// The show over a damaged copy of its data folder: one file of each kind deleted, cut in
+// half and replaced by 64 random bytes. Every damage ends the start-up with a line that
+// names the file and a non-zero exit, except a cut JPEG, which is read as far as it goes
+// and shown with a warning that names it.
+#include "tests/tools/RunProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Damage { Deleted, CutInHalf, RandomBytes };
+
+std::string fileBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void damage(const fs::path& path, Damage how)
+{
+    const std::string whole = fileBytes(path);
+    switch (how) {
+    case Damage::Deleted: fs::remove(path); break;
+    case Damage::CutInHalf: writeBytes(path, whole.substr(0, whole.size() / 2)); break;
+    case Damage::RandomBytes: {
+        std::mt19937 random(64);
+        std::string noise(64, '\0');
+        for (char& c : noise)
+            c = char(random());
+        writeBytes(path, noise);
+        break;
+    }
+    }
+}
+
+const char* nameOf(Damage how)
+{
+    return how == Damage::Deleted ? "deleted" : how == Damage::CutInHalf ? "cut in half" : "random bytes";
+}
+
+class DamagedData : public testing::Test {
+protected:
+    // One copy of the show and its data for the whole table; each case restores its file.
+    static void SetUpTestSuite()
+    {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        // The child keeps the GL driver's allocations to its end, like this program.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+        show = new std::string(copyProgramWithData(SHOW_PROGRAM, testing::TempDir() + "damaged-data"));
+    }
+    static void TearDownTestSuite()
+    {
+        fs::remove_all(fs::path(*show).parent_path());
+        delete show;
+        show = nullptr;
+    }
+
+    // The show started near its end, so an undamaged start-up plays a moment and ends.
+    static ProgramResult runShow()
+    {
+        return runProgram(*show, {"--size", "64x36", "--windowed", "--from", "559.5"}, testing::TempDir());
+    }
+
+    static std::string* show;
+};
+
+std::string* DamagedData::show = nullptr;
+
+} // namespace
+
+TEST_F(DamagedData, EveryDamagedFileIsNamedAndNeverShown)
+{
+    const char* const files[] = {
+        "models/sky-1.rmsh",       "scenes/diruv.lws",         "textures/skog_cubemap.dds",
+        "textures/gudbrandsdal.png", "textures/ansikter.jpg",  "shaders/blit.vs",
+        "shaders/deferred_pointlight.fs", "music/Haustdans-Tone_Smed.mp3", "fonts/consola.ttf",
+        "fonts/Old_Script.ttf",
+    };
+    const fs::path data = fs::path(*show).parent_path() / "data";
+    for (const char* file : files) {
+        const std::string original = fileBytes(data / file);
+        for (Damage how : {Damage::Deleted, Damage::CutInHalf, Damage::RandomBytes}) {
+            SCOPED_TRACE(std::string(file) + ", " + nameOf(how));
+            damage(data / file, how);
+            const ProgramResult result = runShow();
+            writeBytes(data / file, original);
+            // The JPEG reader completes a cut file on purpose; it warns instead.
+            const bool warnedOnly = how == Damage::CutInHalf && fs::path(file).extension() == ".jpg";
+            EXPECT_EQ(result.exitCode != 0, !warnedOnly) << "exit " << result.exitCode << "\n" << result.err;
+            EXPECT_NE(result.err.find(std::string("data/") + file), std::string::npos) << result.err;
+        }
+    }
+}
+
+TEST_F(DamagedData, TheUndamagedCopyPlaysAndEnds)
+{
+    const ProgramResult result = runShow();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+}

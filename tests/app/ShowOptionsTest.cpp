@@ -1,0 +1,94 @@
+// The show's command line: which lines start the show without the dialog and with what
+// settings, and which are refused with a reason before anything starts.
+#include "app/ShowOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<const char*> arguments, ShowOptions& options, std::string& error)
+{
+    arguments.insert(arguments.begin(), "lyngsprett");
+    return parseShowOptions(int(arguments.size()), arguments.data(), options, error);
+}
+
+// The record the show fills before the dialog would open.
+WindowSettings defaults()
+{
+    WindowSettings record;
+    record.alwaysOnTop = true;
+    return record;
+}
+
+} // namespace
+
+TEST(ShowOptions, NoArgumentsOpenTheDialog)
+{
+    ShowOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({}, options, error));
+    EXPECT_TRUE(options.useDialog);
+    EXPECT_FALSE(options.help);
+}
+
+TEST(ShowOptions, OptionsFillTheSettingsRecordInsteadOfTheDialog)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        int32_t width, height, samples;
+        bool fullscreen, verticalSync, alwaysOnTop;
+        float from;
+    };
+    const WindowSettings base = defaults();
+    const Case cases[] = {
+        {{"--size", "800x600", "--windowed", "--from", "368"}, 800, 600, 1, false, false, true, 368},
+        {{"--fullscreen", "--vsync", "--samples", "4"}, base.width, base.height, 4, true, true, false, 0},
+        // The last of two contrary options holds.
+        {{"--vsync", "--no-vsync", "--fullscreen", "--windowed"}, base.width, base.height, 1, false, false, true, 0},
+        {{"--from", "559.5"}, base.width, base.height, 1, false, false, true, 559.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        ShowOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.arguments, options, error)) << error;
+        EXPECT_FALSE(options.useDialog);
+        WindowSettings record = base;
+        applyShowOptions(options, record);
+        EXPECT_EQ(record.width, c.width);
+        EXPECT_EQ(record.height, c.height);
+        EXPECT_EQ(record.samples, c.samples);
+        EXPECT_EQ(record.fullscreen, c.fullscreen);
+        EXPECT_EQ(record.verticalSync, c.verticalSync);
+        EXPECT_EQ(record.alwaysOnTop, c.alwaysOnTop); // full screen is never also on top
+        EXPECT_EQ(options.from, c.from);
+    }
+}
+
+TEST(ShowOptions, RejectedLinesSayWhy)
+{
+    const struct {
+        std::vector<const char*> arguments;
+        const char* message;
+    } cases[] = {
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"368"}, "unknown argument '368'"},
+        {{"--size"}, "--size needs a value"},
+        {{"--size", "800"}, "bad value '800' for --size"},
+        {{"--size", "0x600"}, "bad value '0x600' for --size"},
+        {{"--size", "800x600x2"}, "bad value '800x600x2' for --size"},
+        {{"--samples", "3"}, "bad value '3' for --samples"},
+        {{"--from", "560"}, "bad value '560' for --from"},
+        {{"--from", "-1"}, "bad value '-1' for --from"},
+        {{"--from", "nan"}, "bad value 'nan' for --from"},
+        {{"--from", " 12"}, "bad value ' 12' for --from"},
+    };
+    for (const auto& c : cases) {
+        ShowOptions options;
+        std::string error;
+        EXPECT_FALSE(parse(c.arguments, options, error)) << c.message;
+        EXPECT_EQ(error, c.message);
+    }
+}
