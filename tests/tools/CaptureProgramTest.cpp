@@ -74,6 +74,7 @@ TEST_F(CaptureProgram, WithoutADataFolderBesideItItNamesTheFolderItLookedFor)
                                             {"--still", "380", "--out", "shots"}, folder.string());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(contains(result.err, "no data folder at " + (lonely / "data").string())) << result.err;
+    EXPECT_FALSE(fs::exists(folder / "shots")); // nothing is made before the data is found
 }
 
 TEST_F(CaptureProgram, AShortVideoReportsProgressAndTakesItsNameOnlyWhenDone)

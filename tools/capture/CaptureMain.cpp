@@ -92,6 +92,8 @@ int main(int argc, char** argv)
     }
 
     makeOutputsAbsolute(options);
+    if (!enterDataFolder(error))
+        return fail(error);
     if (options.output == CaptureOutput::Stills) {
         std::error_code failure;
         std::filesystem::create_directories(options.outDirectory, failure);
@@ -103,8 +105,6 @@ int main(int argc, char** argv)
     const std::vector<int64_t> frames = requestedFrames(options);
     if (frames.empty())
         return fail("no frame lies between --from and --to at this frame rate");
-    if (!enterDataFolder(error))
-        return fail(error);
     catchStopSignals();
     std::fputs("lyngsprett-capture: loading the show\n", stderr);
     // ffmpeg starts with the first frame, once the show has loaded.
