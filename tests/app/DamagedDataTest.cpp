@@ -55,32 +55,27 @@ const char* nameOf(Damage how)
 
 class DamagedData : public testing::Test {
 protected:
-    // One copy of the show and its data for the whole table; each case restores its file.
-    static void SetUpTestSuite()
+    // A copy of the show and its data of the test's own (ctest runs each test in a
+    // process of its own, perhaps two at once); each case restores its file.
+    void SetUp() override
     {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         // The child keeps the GL driver's allocations to its end, like this program.
         setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-        show = new std::string(copyProgramWithData(SHOW_PROGRAM, testing::TempDir() + "damaged-data"));
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        show = copyProgramWithData(SHOW_PROGRAM, testing::TempDir() + "damaged-data-" + name);
     }
-    static void TearDownTestSuite()
-    {
-        fs::remove_all(fs::path(*show).parent_path());
-        delete show;
-        show = nullptr;
-    }
+    void TearDown() override { fs::remove_all(fs::path(show).parent_path()); }
 
     // The show started near its end, so an undamaged start-up plays a moment and ends.
-    static ProgramResult runShow()
+    ProgramResult runShow() const
     {
-        return runProgram(*show, {"--size", "64x36", "--windowed", "--from", "559.5"}, testing::TempDir());
+        return runProgram(show, {"--size", "64x36", "--windowed", "--from", "559.5"}, testing::TempDir());
     }
 
-    static std::string* show;
+    std::string show;
 };
-
-std::string* DamagedData::show = nullptr;
 
 } // namespace
 
@@ -92,7 +87,7 @@ TEST_F(DamagedData, EveryDamagedFileIsNamedAndNeverShown)
         "shaders/deferred_pointlight.fs", "music/Haustdans-Tone_Smed.mp3", "fonts/consola.ttf",
         "fonts/Old_Script.ttf",
     };
-    const fs::path data = fs::path(*show).parent_path() / "data";
+    const fs::path data = fs::path(show).parent_path() / "data";
     for (const char* file : files) {
         const std::string original = fileBytes(data / file);
         for (Damage how : {Damage::Deleted, Damage::CutInHalf, Damage::RandomBytes}) {
