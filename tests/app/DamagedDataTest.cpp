@@ -81,6 +81,11 @@ protected:
 
 TEST_F(DamagedData, EveryDamagedFileIsNamedAndNeverShown)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The table starts the whole show thirty times, minutes under the sanitizers; there
+    // the readers meet damaged bytes in their own tests and fuzz targets instead.
+    GTEST_SKIP() << "checked in the plain build";
+#endif
     const char* const files[] = {
         "models/sky-1.rmsh",       "scenes/diruv.lws",         "textures/skog_cubemap.dds",
         "textures/gudbrandsdal.png", "textures/ansikter.jpg",  "shaders/blit.vs",
