@@ -10,10 +10,3 @@ const bool headless = setenv("SDL_VIDEODRIVER", "offscreen", 0) == 0;
 // of the deferred tests under the sanitizers; compiled afresh it never does.
 const bool uncached = setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
 }
-
-// The GL driver keeps allocations for the life of the process; leak checking stays on
-// for the CPU-only test programs.
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}

@@ -12,16 +12,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 namespace {
-
-// The program run as a child keeps the GL driver's allocations to its end, like this one.
-const bool childLeaksUnchecked = setenv("ASAN_OPTIONS", "detect_leaks=0", 0) == 0;
 
 // Small frames keep the runs short; the scenes draw the same at any size.
 CaptureOptions smallFrames()
