@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of the file readers with clang and runs each for a bounded
 # time. Usage: fuzz.sh [SECONDS_PER_TARGET [BUILD_DIR]]  (default 25 s, build-fuzz/)
-# The working corpus stays in BUILD_DIR/corpus, so later runs continue from it.
+# Each target starts from its seeds and from the minimised corpus kept in the repository
+# (what longer runs reached), copied into the working corpus BUILD_DIR/corpus, so the run
+# never writes into the checkout and later runs continue from what it found.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-25}
@@ -14,15 +16,16 @@ rm -rf "$dir/seeds"
 cp -r "$root/anim/fuzz/seeds" "$dir/seeds/lws"
 
 run() {
-  local target=$1 seeds=$2; shift 2
+  local target=$1 seeds=$2 kept=$3; shift 3
   mkdir -p "$dir/corpus/$seeds" "$dir/findings"
+  cp "$kept"/* "$dir/corpus/$seeds/"
   echo "fuzz: $target for ${seconds}s"
   # Findings (crash-*, timeout-*, oom-*) land in findings/ and fail the run.
   "$dir/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$dir/findings/" "$@" "$dir/corpus/$seeds" "$dir/seeds/$seeds"
 }
 
-run fuzz_raw_mesh rmsh
-run fuzz_dds dds
-run fuzz_includes include -dict="$dir/seeds/include.dict"
-run fuzz_lightwave_scene lws -dict="$root/anim/fuzz/lws.dict"
+run fuzz_raw_mesh rmsh "$root/assets/fuzz/corpus/rmsh"
+run fuzz_dds dds "$root/assets/fuzz/corpus/dds"
+run fuzz_includes include "$root/assets/fuzz/corpus/include" -dict="$dir/seeds/include.dict"
+run fuzz_lightwave_scene lws "$root/anim/fuzz/corpus/lws" -dict="$root/anim/fuzz/lws.dict"
