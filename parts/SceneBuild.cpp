@@ -113,10 +113,12 @@ Ref<Camera> SceneBuild::camera(int itemIndex) const
 
 Ref<Scene> SceneBuild::finish(const Ref<Node>& root) const
 {
-    if (hasFailed)
-        return Ref<Scene>();
+    // The scene takes the tree even when the build failed, so that its end lets go of the
+    // children's links to their parents; dropped as it stands, the tree would never die.
     Ref<Scene> built(new Scene);
     built->root = root;
+    if (hasFailed)
+        return Ref<Scene>();
     return built;
 }
 

@@ -12,6 +12,7 @@
 #include "pipeline/DeferredMath.h"
 #include "render/GL.h"
 #include "scene/Model.h"
+#include "scene/Scene.h"
 #include "tests/parts/ShowData.h"
 #include "tests/render/GLContext.h"
 #include "tests/support/Envelopes.h"
@@ -169,6 +170,9 @@ TEST_F(DiruvSceneGLTest, TheSkyIsACubeMappedSphereWithoutAShadow)
     const Ref<Texture>& cube = TextureRegistry::instance().find("skog_cubemap.dds");
     const Ref<ProgramNode> sky = makeSkyNode(cube);
     ASSERT_TRUE(sky);
+    // A scene lets go of the tree's links to parents at its end, as it would in the show.
+    Scene owner;
+    owner.root = sky;
     EXPECT_EQ(sky->program, ProgramRegistry::instance().find("deferred_geometry_cubemap"));
     EXPECT_FALSE(sky->shadowProgram);
     const auto* samplers = dynamic_cast<const SamplerSetNode*>(sky->firstChild.get());

@@ -1,7 +1,8 @@
 // The scene kit's lookups by name, on stand-in resources: a scene whose build misspells a
-// program, texture, sampler, mesh, bin or framebuffer gets no scene, the start-up counts
-// as failed, and stderr holds one line naming the scene and what is missing, however many
-// names are wrong. A sampler the GLSL compiler dropped counts as missing. So does a scene
+// program, texture, sampler, mesh, bin or framebuffer gets no scene (and, as the leak
+// checker of the sanitizer build sees, keeps none of the graph it had built), the start-up
+// counts as failed, and stderr holds one line naming the scene and what is missing,
+// however many names are wrong. A sampler the GLSL compiler dropped counts as missing. So does a scene
 // file that cannot be read or lacks the items the scene picks.
 #include "parts/SceneBuild.h"
 
@@ -72,11 +73,7 @@ public:
         appendChild(model, samplers);
         appendChild(samplers, Ref<Node>(new SubModel(build.bin(mesh, names.bin))));
         build.framebuffer(names.framebuffer);
-        if (build.failed())
-            return Ref<Scene>();
-        Ref<Scene> scene(new Scene);
-        scene->root = root;
-        return scene;
+        return build.finish(root);
     }
 
 private:
