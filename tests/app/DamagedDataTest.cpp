@@ -61,8 +61,6 @@ protected:
     {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
-        // The child keeps the GL driver's allocations to its end, like this program.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
         const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         show = copyProgramWithData(SHOW_PROGRAM, testing::TempDir() + "damaged-data-" + name);
     }

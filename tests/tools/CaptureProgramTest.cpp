@@ -17,9 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The program run as a child keeps the GL driver's allocations to its end, like this one.
-const bool childLeaksUnchecked = setenv("ASAN_OPTIONS", "detect_leaks=0", 0) == 0;
-
 class CaptureProgram : public testing::Test {
 protected:
     void SetUp() override
