@@ -16,21 +16,19 @@ void flipRows(RgbImage& image)
                          image.pixels.begin() + bottom * row);
 }
 
-bool writePng(const std::string& path, const RgbImage& image, std::string& error)
+namespace {
+
+// Everything libpng can jump out of lives in this frame, which holds no object with a
+// destructor or a string to be clobbered by the jump.
+[[gnu::noinline]] bool encode(FILE* file, const RgbImage& image)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) {
-        error = "cannot write " + path;
-        return false;
-    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "cannot encode " + path;
         return false;
     }
-    png_init_io(png, file.get());
+    png_init_io(png, file);
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -38,6 +36,22 @@ bool writePng(const std::string& path, const RgbImage& image, std::string& error
         png_write_row(png, image.at(0, y));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+bool writePng(const std::string& path, const RgbImage& image, std::string& error)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!file) {
+        error = "cannot write " + path;
+        return false;
+    }
+    if (!encode(file.get(), image)) {
+        error = "cannot encode " + path;
+        return false;
+    }
     return true;
 }
 
