@@ -10,21 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 enum class Damage { Deleted, CutInHalf, RandomBytes };
-
-std::string fileBytes(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 void writeBytes(const fs::path& path, const std::string& bytes)
 {
@@ -62,7 +53,7 @@ protected:
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        show = copyProgramWithData(SHOW_PROGRAM, testing::TempDir() + "damaged-data-" + name);
+        show = copyProgram(SHOW_PROGRAM, testing::TempDir() + "damaged-data-" + name, true);
     }
     void TearDown() override { fs::remove_all(fs::path(show).parent_path()); }
 

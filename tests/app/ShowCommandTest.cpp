@@ -18,11 +18,6 @@ ProgramResult show(const std::vector<std::string>& arguments)
     return runProgram(SHOW_PROGRAM, arguments, testing::TempDir());
 }
 
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 } // namespace
 
 TEST(ShowCommand, HelpListsTheOptionsAndTheKeys)
@@ -51,10 +46,7 @@ TEST(ShowCommand, WithoutADataFolderBesideItTheShowNamesTheFolderItLookedFor)
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     const fs::path lonely = testing::TempDir() + "show-without-data";
-    fs::remove_all(lonely);
-    fs::create_directories(lonely);
-    fs::copy_file(SHOW_PROGRAM, lonely / "lyngsprett");
-    const ProgramResult result = runProgram((lonely / "lyngsprett").string(), {"--size", "64x36"}, SHOW_BUILD_DIR);
+    const ProgramResult result = runProgram(copyProgram(SHOW_PROGRAM, lonely, false), {"--size", "64x36"}, SHOW_BUILD_DIR);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(contains(result.err, "lyngsprett: no data folder at " + (lonely / "data").string())) << result.err;
     fs::remove_all(lonely);

@@ -45,11 +45,6 @@ protected:
     fs::path folder;
 };
 
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 } // namespace
 
 TEST_F(CaptureProgram, RunsFromAnyFolderAndWritesWhereItWasAsked)
@@ -65,10 +60,8 @@ TEST_F(CaptureProgram, RunsFromAnyFolderAndWritesWhereItWasAsked)
 TEST_F(CaptureProgram, WithoutADataFolderBesideItItNamesTheFolderItLookedFor)
 {
     const fs::path lonely = folder / "lonely";
-    fs::create_directories(lonely);
-    fs::copy_file(CAPTURE_PROGRAM, lonely / "lyngsprett-capture");
-    const ProgramResult result = runProgram((lonely / "lyngsprett-capture").string(),
-                                            {"--still", "380", "--out", "shots"}, folder.string());
+    const ProgramResult result =
+        runProgram(copyProgram(CAPTURE_PROGRAM, lonely, false), {"--still", "380", "--out", "shots"}, folder.string());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(contains(result.err, "no data folder at " + (lonely / "data").string())) << result.err;
     EXPECT_FALSE(fs::exists(folder / "shots")); // nothing is made before the data is found

@@ -13,9 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -60,14 +58,6 @@ PixelStatistics statistics(const RgbImage& image)
     }
     const double mean = sum / double(count);
     return {mean, std::sqrt(std::max(0.0, squares / double(count) - mean * mean))};
-}
-
-std::string fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
 }
 
 class Capture : public testing::Test {

@@ -19,15 +19,15 @@ namespace {
 constexpr int pollMicroseconds = 20000;
 constexpr int maxPolls = 600 * 1000000 / pollMicroseconds;
 
-std::string readAll(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 } // namespace
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& directory, const SignalWhen& interrupt)
@@ -58,7 +58,7 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
         for (int polls = 0; (ended = waitpid(child, &status, WNOHANG)) == 0; ++polls) {
             if (polls == maxPolls) {
                 kill(child, SIGKILL);
-            } else if (interrupt.signal && !signalled && interrupt.when(readAll(errPath))) {
+            } else if (interrupt.signal && !signalled && interrupt.when(fileBytes(errPath))) {
                 kill(child, interrupt.signal);
                 signalled = true;
             }
@@ -71,20 +71,21 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
     }
     close(out);
     close(err);
-    result.out = readAll(outPath);
-    result.err = readAll(errPath);
+    result.out = fileBytes(outPath);
+    result.err = fileBytes(errPath);
     std::remove(outPath);
     std::remove(errPath);
     return result;
 }
 
-std::string copyProgramWithData(const std::string& program, const std::string& folder)
+std::string copyProgram(const std::string& program, const std::string& folder, bool withData)
 {
     namespace fs = std::filesystem;
     const fs::path original(program), target(folder);
     fs::remove_all(target);
     fs::create_directories(target);
-    fs::copy(original.parent_path() / "data", target / "data", fs::copy_options::recursive);
+    if (withData)
+        fs::copy(original.parent_path() / "data", target / "data", fs::copy_options::recursive);
     fs::copy_file(original, target / original.filename());
     return (target / original.filename()).string();
 }

@@ -25,7 +25,16 @@ struct SignalWhen {
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& directory, const SignalWhen& interrupt = {});
 
-// A copy of a program of the build in `folder` (created), beside a copy of the data
-// folder that lies beside the original; returns the copy's path. For tests that damage
-// what the program reads without touching the build.
-std::string copyProgramWithData(const std::string& program, const std::string& folder);
+// A copy of a program of the build in `folder` (emptied first), with or without a copy of
+// the data folder that lies beside the original; returns the copy's path. For tests that
+// damage or take away what the program reads without touching the build.
+std::string copyProgram(const std::string& program, const std::string& folder, bool withData);
+
+// Whether what a program printed holds `part`.
+inline bool contains(const std::string& printed, const std::string& part)
+{
+    return printed.find(part) != std::string::npos;
+}
+
+// The whole file, or nothing when it cannot be read.
+std::string fileBytes(const std::string& path);
