@@ -68,6 +68,14 @@ bool Lyngsprett::onInit()
         return false;
     }
 
+    if (showOptions.author) {
+        authoring = std::make_unique<LiveAuthoring>(showOptions.authorFolder.empty() ? "data" : showOptions.authorFolder);
+        if (!authoring->watching()) {
+            reportStartupFailure("cannot watch for changes: %s", authoring->error().c_str());
+            return false;
+        }
+    }
+
     startMusic();
     loopStart = 0;
     loopEnd = showLength;
@@ -113,6 +121,7 @@ float Lyngsprett::readBeat()
 
 void Lyngsprett::onRelease()
 {
+    authoring.reset();
     Timeline::destroyInstance();
     closeShowResources();
     font.reset();
@@ -129,6 +138,8 @@ void Lyngsprett::onFrame()
     if (soundDevice)
         soundDevice->update(bufferUpdateMilliseconds);
     device->reset();
+    if (authoring)
+        authoring->update(*device);
 
     glClearColor(0, 0, 0, 0);
     glClearDepth(1.0);
@@ -143,6 +154,11 @@ void Lyngsprett::onFrame()
         device->setMatrix(MatrixSlot::Projection, pixelProjection(width, height));
         font->print(16, float(height - 32), "FPS %.0f\n", fps.mean());
         font->print(16, float(height - 16), "Beat %.2f Time %.2f\n", beat, beat / (showBeatRate * 1000));
+        if (authoring) {
+            const std::string status = authoring->statusLine();
+            if (!status.empty())
+                font->printLine(16, float(height - 48), status.c_str());
+        }
         font->end();
     }
     if (!running)

@@ -6,6 +6,7 @@
 
 #include "app/ApplicationSDL.h"
 #include "app/Authoring.h"
+#include "app/LiveAuthoring.h"
 #include "app/ShowOptions.h"
 #include "content/show/Show.h"
 #include "pipeline/Font.h"
@@ -14,6 +15,8 @@
 #include "timeline/Part.h"
 #include "timeline/Song.h"
 #include "timeline/SoundDevice.h"
+
+#include <memory>
 
 // The music the show plays, relative to the folder it runs in.
 extern const char* const showMusicFile;
@@ -56,4 +59,5 @@ private:
 
     float previousBeat = 0;
     FpsRing fps;
+    std::unique_ptr<LiveAuthoring> authoring; // only with --author
 };

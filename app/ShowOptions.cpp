@@ -9,7 +9,7 @@
 
 const char* const showUsage =
     "usage: lyngsprett [--size WxH] [--fullscreen | --windowed] [--vsync | --no-vsync]\n"
-    "                  [--samples N] [--from BEAT]\n"
+    "                  [--samples N] [--from BEAT] [--author [DIR]]\n"
     "\n"
     "With no options the setup dialog asks for the display settings; any option starts\n"
     "the show at once, with the defaults (1024x768, windowed, no vertical sync) for the rest.\n"
@@ -20,6 +20,9 @@ const char* const showUsage =
     "  --no-vsync       do not wait (the default)\n"
     "  --samples N      multisampling: 1, 2, 4, 8, 16 or 32\n"
     "  --from BEAT      start the music at this beat, 0 to 560 (140 beats a minute)\n"
+    "  --author [DIR]   reload GLSL and scene files as they are saved, between two frames;\n"
+    "                   DIR is a data folder or a folder of GLSL sources (the default:\n"
+    "                   the data folder beside the program)\n"
     "  --help           this text\n"
     "\n"
     "Keys:\n"
@@ -75,6 +78,11 @@ bool parseShowOptions(int argc, const char* const* argv, ShowOptions& o, std::st
             o.fullscreen = option == "--fullscreen";
         } else if (option == "--vsync" || option == "--no-vsync") {
             o.verticalSync = option == "--vsync";
+        } else if (option == "--author") {
+            o.author = true;
+            // The folder is optional: a following argument that is no option names it.
+            if (i + 1 < argc && argv[i + 1][0] != '-')
+                o.authorFolder = argv[++i];
         } else if (option == "--size" || option == "--samples" || option == "--from") {
             if (i + 1 >= argc) {
                 error = option + " needs a value";

@@ -16,6 +16,8 @@ struct ShowOptions {
     std::optional<bool> verticalSync;
     std::optional<int32_t> samples;
     float from = 0;                     // the beat the music starts at
+    bool author = false;                // watch the GLSL and scene files and reload them
+    std::string authorFolder;           // what to watch; empty: the data folder
 };
 
 // Fills options from argv; false with one line for the user when the line is wrong.

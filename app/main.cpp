@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -18,6 +19,9 @@ int main(int argc, char** argv)
         std::fputs(showUsage, stdout);
         return 0;
     }
+    // The folder to watch is named from where the show was started, not from its data.
+    if (!options.authorFolder.empty())
+        options.authorFolder = std::filesystem::absolute(options.authorFolder).string();
     if (!enterDataFolder(error)) {
         reportStartupFailure("%s", error.c_str());
         return 1;

@@ -1,5 +1,6 @@
 #include "assets/IncludeExpansion.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -24,7 +25,30 @@ std::string chain(const std::vector<OpenFile>& open, const std::string& last)
     return text + last;
 }
 
+// Appends current.text[current.position, end) to the expansion, noting where it came from.
+void copyRun(const OpenFile& current, size_t end, std::string& expanded, std::vector<LineOrigin>* origins)
+{
+    if (end == current.position)
+        return;
+    if (origins) {
+        const auto lineOf = [](const std::string& text, size_t position) {
+            return 1 + int(std::count(text.begin(), text.begin() + ptrdiff_t(position), '\n'));
+        };
+        origins->push_back({lineOf(expanded, expanded.size()), current.path, lineOf(current.text, current.position)});
+    }
+    expanded.append(current.text, current.position, end - current.position);
+}
+
 } // namespace
+
+std::string originOf(const std::vector<LineOrigin>& origins, int expandedLine)
+{
+    const LineOrigin* found = nullptr;
+    for (const LineOrigin& origin : origins)
+        if (origin.expandedLine <= expandedLine)
+            found = &origin;
+    return found ? found->file + ":" + std::to_string(found->fileLine + expandedLine - found->expandedLine) : "";
+}
 
 bool DiskFiles::read(const std::string& path, std::string& text)
 {
@@ -47,16 +71,18 @@ bool MemoryFiles::read(const std::string& path, std::string& text)
 }
 
 bool expandIncludes(const std::string& path, const std::string& source, const std::string& includeDirectory,
-                    FileSource& files, std::string& expanded, std::string& error)
+                    FileSource& files, std::string& expanded, std::string& error, std::vector<LineOrigin>* origins)
 {
     expanded.clear();
+    if (origins)
+        origins->clear();
     // The files whose text is being copied, outermost first: the include chain.
     std::vector<OpenFile> open{{path, source, 0}};
     while (!open.empty()) {
         OpenFile& current = open.back();
         const size_t start = current.text.find(directive, current.position);
         if (start == std::string::npos) {
-            expanded.append(current.text, current.position, std::string::npos);
+            copyRun(current, current.text.size(), expanded, origins);
             open.pop_back();
         } else {
             const size_t nameStart = start + directiveLength;
@@ -65,7 +91,7 @@ bool expandIncludes(const std::string& path, const std::string& source, const st
                 error = current.path + ": \"#include <\" without a closing \">\"";
                 return false;
             }
-            expanded.append(current.text, current.position, start - current.position);
+            copyRun(current, start, expanded, origins);
             current.position = close + 1;
 
             OpenFile included{includeDirectory + current.text.substr(nameStart, close - nameStart), {}, 0};

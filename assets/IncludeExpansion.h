@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // Where source files come from.
 class FileSource {
@@ -32,11 +33,25 @@ public:
 // repeating itself (includes fanning out over many levels).
 constexpr size_t maxExpandedSource = size_t(4) << 20;
 
+// Where a run of expanded lines came from: from line `expandedLine` on (1-based), the
+// lines of `file` starting at `fileLine`, until the next run.
+struct LineOrigin {
+    int expandedLine;
+    std::string file;
+    int fileLine;
+};
+
+// The file and line that line `expandedLine` of an expansion came from, "file:line";
+// empty when the origins do not reach it.
+std::string originOf(const std::vector<LineOrigin>& origins, int expandedLine);
+
 // Expands the directives of `source`, the text of the file `path`, into `expanded`.
 // The directive is the plain text "#include <", wherever it stands (comments included),
 // up to the next ">"; the text around it stays in place. A directive is complete within
 // one file's text. Fails, with `error` saying why, on an included file that is missing or
 // empty, a directive without its ">", an include cycle, or a result above
-// maxExpandedSource.
+// maxExpandedSource. With `origins`, also notes where each run of lines came from, so a
+// compiler's line numbers can be traced back to the files.
 bool expandIncludes(const std::string& path, const std::string& source, const std::string& includeDirectory,
-                    FileSource& files, std::string& expanded, std::string& error);
+                    FileSource& files, std::string& expanded, std::string& error,
+                    std::vector<LineOrigin>* origins = nullptr);

@@ -5,6 +5,9 @@
 #include "assets/ShaderLoader.h"
 #include "platform/StartupFailure.h"
 
+#include <cstdio>
+#include <sstream>
+
 namespace {
 
 // Render targets
@@ -77,49 +80,51 @@ void applyParams(Texture& texture, const TextureParams& params)
 // Loads one stage into the program. A missing or empty file leaves an optional stage
 // empty and fails a required one; a file that exists but cannot be expanded fails the
 // program.
-bool loadStage(ShaderLoader& loader, const std::string& path, ShaderType type, bool required, Ref<Shader>& stage)
+bool loadStage(ShaderLoader& loader, const std::string& path, ShaderType type, bool required, Ref<Shader>& stage,
+               std::string& error)
 {
     stage = loader.load(path, type);
     if (stage || (loader.missingFile() && !required))
         return true;
-    reportStartupFailure("cannot load shader \"%s\": %s", path.c_str(), loader.failure().c_str());
+    error = "cannot load shader \"" + path + "\": " + loader.failure();
     return false;
+}
+
+// The driver's log with each message that names a line of the expanded source led by the
+// file (relative to the shader folder) and line it came from: "blit.fs:4: 0:4(1): error".
+std::string tracedLog(const Shader& shader, const std::string& folder, FileSource& files)
+{
+    std::string text, expanded, ignored;
+    std::vector<LineOrigin> origins;
+    if (!files.read(shader.name, text) || !expandIncludes(shader.name, text, folder, files, expanded, ignored, &origins))
+        return shader.infoLog;
+    std::istringstream log(shader.infoLog);
+    std::string line, traced;
+    while (std::getline(log, line)) {
+        // "0:12(3): ..." (Mesa) or "0(12) : ..." (NVIDIA): the line follows the source index.
+        int expandedLine = 0;
+        if (std::sscanf(line.c_str(), "%*d:%d(", &expandedLine) == 1 ||
+            std::sscanf(line.c_str(), "%*d(%d)", &expandedLine) == 1) {
+            std::string origin = originOf(origins, expandedLine);
+            if (origin.compare(0, folder.size(), folder) == 0)
+                origin.erase(0, folder.size());
+            if (!origin.empty())
+                line = origin + ": " + line;
+        }
+        traced += line + "\n";
+    }
+    return traced;
 }
 
 // Why a link failed, as far as the program's state tells: the first shader left
 // uncompiled is the one that failed, otherwise linking or validation did.
-std::string linkFailure(const Program& program)
+std::string linkFailure(const Program& program, const std::string& folder, FileSource& files)
 {
     for (const Ref<Shader>* stage : {&program.vertexShader, &program.fragmentShader, &program.geometryShader}) {
         if (*stage && !(*stage)->glName)
-            return "\"" + (*stage)->name + "\" does not compile:\n" + (*stage)->infoLog;
+            return "\"" + (*stage)->name + "\" does not compile:\n" + tracedLog(**stage, folder, files);
     }
     return "it does not link:\n" + program.infoLog;
-}
-
-bool loadProgramList(const std::vector<const char*>& names, const std::string& folder, bool geometry, bool feedback)
-{
-    ShaderLoader loader;
-    loader.includeDirectory = folder;
-    static const char* const positionVarying[] = {"gl_Position"};
-    for (const char* name : names) {
-        Ref<Program> program(new Program);
-        program->name = name;
-        const std::string base = folder + name;
-        // Only the programs captured by transform feedback draw nothing, and so may lack
-        // a fragment stage; a drawing program without one would link and draw black.
-        if (!loadStage(loader, base + ".vs", ShaderType::Vertex, true, program->vertexShader) ||
-            !loadStage(loader, base + ".fs", ShaderType::Fragment, !feedback, program->fragmentShader) ||
-            (geometry && !loadStage(loader, base + ".gs", ShaderType::Geometry, false, program->geometryShader)))
-            return false;
-        const bool linked = feedback ? program->link(1, positionVarying, Program::Separate) : program->link();
-        if (!linked) {
-            reportStartupFailure("program \"%s\" cannot be built: %s", name, linkFailure(*program).c_str());
-            return false;
-        }
-        ProgramRegistry::instance().add(name, program);
-    }
-    return true;
 }
 
 // The PNG loader premultiplies only while the registry loads with it.
@@ -262,11 +267,58 @@ bool createFramebuffers(int32_t width, int32_t height)
     return true;
 }
 
+const ProgramList programLists[3] = {
+    {&feedbackProgramNames, true, true},
+    {&plainProgramNames, false, false},
+    {&geometryProgramNames, true, false},
+};
+
+bool loadProgramStages(const char* name, const ProgramList& list, const std::string& folder, FileSource& files,
+                       Program& program, std::string& error)
+{
+    ShaderLoader loader;
+    loader.includeDirectory = folder;
+    loader.files = &files;
+    program.name = name;
+    const std::string base = folder + name;
+    // Only the programs captured by transform feedback draw nothing, and so may lack a
+    // fragment stage; a drawing program without one would link and draw black.
+    return loadStage(loader, base + ".vs", ShaderType::Vertex, true, program.vertexShader, error) &&
+           loadStage(loader, base + ".fs", ShaderType::Fragment, !list.feedback, program.fragmentShader, error) &&
+           (!list.geometry || loadStage(loader, base + ".gs", ShaderType::Geometry, false, program.geometryShader, error));
+}
+
+Ref<Program> buildProgram(const char* name, const ProgramList& list, const std::string& folder, FileSource& files,
+                          std::string& error)
+{
+    Ref<Program> program(new Program);
+    if (!loadProgramStages(name, list, folder, files, *program, error))
+        return nullptr;
+    static const char* const positionVarying[] = {"gl_Position"};
+    const bool linked = list.feedback ? program->link(1, positionVarying, Program::Separate) : program->link();
+    if (!linked) {
+        error = "program \"" + std::string(name) + "\" cannot be built: " + linkFailure(*program, folder, files);
+        return nullptr;
+    }
+    return program;
+}
+
 bool loadPrograms(const std::string& dataFolder)
 {
     const std::string folder = dataFolder + "/shaders/";
-    return loadProgramList(feedbackProgramNames, folder, true, true) && loadProgramList(plainProgramNames, folder, false, false) &&
-           loadProgramList(geometryProgramNames, folder, true, false);
+    DiskFiles disk;
+    for (const ProgramList& list : programLists) {
+        for (const char* name : *list.names) {
+            std::string error;
+            Ref<Program> program = buildProgram(name, list, folder, disk, error);
+            if (!program) {
+                reportStartupFailure("%s", error.c_str());
+                return false;
+            }
+            ProgramRegistry::instance().add(name, program);
+        }
+    }
+    return true;
 }
 
 bool loadTextures(const std::string& dataFolder)

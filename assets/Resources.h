@@ -8,6 +8,9 @@
 // "/shaders/"; the show passes "data", the folder beside the program.
 #pragma once
 
+#include "assets/IncludeExpansion.h"
+#include "render/Program.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,3 +37,25 @@ extern const std::vector<const char*> plainProgramNames;
 extern const std::vector<const char*> geometryProgramNames;
 extern const std::vector<const char*> textureFileNames;
 extern const std::vector<const char*> meshFileNames;
+
+// How the programs of one list are built: whether each may have a geometry stage
+// (name.gs, optional), and whether it is captured by transform feedback (one varying,
+// "gl_Position", in separate mode; such a program may lack a fragment stage).
+struct ProgramList {
+    const std::vector<const char*>* names;
+    bool geometry;
+    bool feedback;
+};
+// The three lists above, in load order.
+extern const ProgramList programLists[3];
+
+// Reads the stages of program `name` of `list` into `program` without linking: the files
+// folder + name + ".vs", ".fs" (and ".gs"), includes read from `folder` too, all through
+// `files`. False when a required stage is missing or an include fails.
+bool loadProgramStages(const char* name, const ProgramList& list, const std::string& folder, FileSource& files,
+                       Program& program, std::string& error);
+// Loads the stages as above and links the program. None when loading fails or the
+// program does not compile or link; `error` then names the file and carries the driver's
+// log.
+Ref<Program> buildProgram(const char* name, const ProgramList& list, const std::string& folder, FileSource& files,
+                          std::string& error);

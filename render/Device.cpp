@@ -111,6 +111,14 @@ void Device::useProgram(const Ref<Program>& next)
         uploadMatrix(slot);
 }
 
+void Device::forgetProgram()
+{
+    if (bound.program)
+        disableAttributeArrays(*bound.program);
+    bound.program.reset();
+    gl.UseProgram(0);
+}
+
 void Device::uploadMatrix(int32_t slot) const
 {
     const Program* program = bound.program.get();
@@ -326,12 +334,8 @@ void Device::reset()
         m = Matrix4::identity();
     for (Matrix3& m : normalMatrices)
         m = Matrix3{};
-    if (mustSend(bool(bound.program))) {
-        if (bound.program)
-            disableAttributeArrays(*bound.program);
-        gl.UseProgram(0);
-        bound.program.reset();
-    }
+    if (mustSend(bool(bound.program)))
+        forgetProgram();
     if (mustSend(bool(bound.vertexBuffer)))
         gl.BindBuffer(toGL(BufferTarget::Array), 0);
     if (mustSend(bool(bound.indexBuffer)))

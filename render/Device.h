@@ -41,6 +41,10 @@ public:
     // matrices and the texture matrix it declares. Does nothing while programSwitching
     // is false. The previous program's attribute arrays are disabled first.
     void useProgram(const Ref<Program>& program);
+    // Makes no program current, whatever the switching lock says, disabling the current
+    // program's attribute arrays first: for code about to relink or replace a program
+    // behind the device's back (live shader reloading), so the record stays true.
+    void forgetProgram();
     // Binds a vertex buffer and points the current program's attributes that match the
     // buffer's semantics into it. Arrays enabled before stay enabled until useProgram.
     // With no current program only the buffer is bound.

@@ -5,6 +5,8 @@
 #include "render/GLTables.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -167,6 +169,40 @@ void Program::release()
     uniforms.clear();
     attributes.clear();
     indexTables();
+}
+
+void Program::adopt(Program& fresh)
+{
+    std::set<int32_t> keptUnits;
+    for (auto& [samplerName, sampler] : fresh.samplers) {
+        const auto old = samplers.find(samplerName);
+        sampler.unit = old != samplers.end() ? old->second.unit : -1;
+        if (sampler.unit >= 0)
+            keptUnits.insert(sampler.unit);
+    }
+    gl.UseProgram(fresh.glName);
+    int32_t freeUnit = 0;
+    for (auto& [samplerName, sampler] : fresh.samplers) {
+        if (sampler.unit < 0) {
+            while (keptUnits.count(freeUnit))
+                ++freeUnit;
+            sampler.unit = freeUnit++;
+        }
+        gl.Uniform1i(gl.GetUniformLocation(fresh.glName, samplerName.c_str()), sampler.unit);
+    }
+    gl.UseProgram(0);
+
+    release();
+    glName = std::exchange(fresh.glName, 0);
+    vertexShader = std::move(fresh.vertexShader);
+    fragmentShader = std::move(fresh.fragmentShader);
+    geometryShader = std::move(fresh.geometryShader);
+    samplers = std::move(fresh.samplers);
+    uniforms = std::move(fresh.uniforms);
+    attributes = std::move(fresh.attributes);
+    infoLog.clear();
+    indexTables();
+    fresh.release();
 }
 
 void Program::indexTables()

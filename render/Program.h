@@ -63,6 +63,13 @@ public:
               FeedbackMode feedbackMode = Interleaved);
     // Deletes the GL program and clears the tables.
     void release();
+    // Takes over a freshly linked program (its GL program, shaders and tables), so that
+    // everything holding this object draws with the new code from now on; the old GL
+    // program is deleted and `fresh` is left empty. Samplers that both declare keep this
+    // program's texture units, so sampler sets made for it stay right; new samplers get
+    // the lowest units left free. Ends with no program current in GL: a caller that has
+    // a device bound to this program makes it forget the program first.
+    void adopt(Program& fresh);
 
     // None (nullptr) when the program has no such float or bool uniform.
     const UniformInfo* findUniform(const std::string& uniformName) const;

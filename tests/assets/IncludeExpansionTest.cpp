@@ -68,6 +68,23 @@ TEST(IncludeExpansion, FanOutStopsAtTheSizeLimit)
     EXPECT_NE(error.find("exceeds"), std::string::npos) << error;
 }
 
+TEST(IncludeExpansion, EveryExpandedLineTracesBackToItsFileAndLine)
+{
+    // main.vs: 1 version, 2 include (common, 2 lines, itself including one line), 3 body.
+    MemoryFiles files;
+    files.files["inc/common.glsl"] = "float a;\n#include <deep.glsl>";
+    files.files["inc/deep.glsl"] = "float deep;\n";
+    std::string expanded, error;
+    std::vector<LineOrigin> origins;
+    ASSERT_TRUE(expandIncludes("main.vs", "#version 330\n#include <common.glsl>void main() {}\nx\n", "inc/", files,
+                               expanded, error, &origins));
+    ASSERT_EQ(expanded, "#version 330\nfloat a;\nfloat deep;\nvoid main() {}\nx\n");
+    const char* const expected[] = {"main.vs:1", "inc/common.glsl:1", "inc/deep.glsl:1", "main.vs:2", "main.vs:3"};
+    for (int line = 1; line <= 5; ++line)
+        EXPECT_EQ(originOf(origins, line), expected[line - 1]) << line;
+    EXPECT_EQ(originOf(origins, 0), "");
+}
+
 TEST(IncludeExpansion, DiskFilesReadWholeTextFiles)
 {
     ScratchFolder folder;

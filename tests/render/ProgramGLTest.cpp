@@ -5,6 +5,7 @@
 #include "render/Device.h"
 #include "render/StateSet.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,48 @@ TEST_F(ProgramGLTest, SamplerUnitsFollowTheDriversOrderAndAreSetAtLink)
     EXPECT_EQ(p->findUniform("tint")->baseType, GLenum(GL_FLOAT));
     EXPECT_EQ(p->findUniform("tint")->components, 3);
     EXPECT_EQ(p->findUniform("count"), nullptr);
+}
+
+TEST_F(ProgramGLTest, AdoptingAFreshLinkKeepsTheObjectAndItsSamplerUnits)
+{
+    // The relinked source drops "bumpmap" and adds "gloss": the kept samplers stay on their
+    // units whatever order the driver lists them in, and "gloss" takes the unit left free.
+    Ref<Program> p = program(passThrough,
+                             "uniform sampler2D diffuse; uniform sampler2D bumpmap; uniform sampler2D specular;\n"
+                             "out vec4 c; void main() { c = texture(diffuse, vec2(0.5)) + texture(bumpmap, vec2(0.5))\n"
+                             "  + texture(specular, vec2(0.5)); }\n");
+    ASSERT_TRUE(p->link());
+    const std::map<std::string, int32_t> before = {{"diffuse", p->sampler("diffuse").unit},
+                                                   {"specular", p->sampler("specular").unit}};
+    const int32_t freed = p->sampler("bumpmap").unit;
+    const GLuint oldName = p->glName;
+
+    Ref<Program> fresh = program(passThrough,
+                                 "uniform sampler2D specular; uniform sampler2D gloss; uniform sampler2D diffuse;\n"
+                                 "uniform vec3 tint; out vec4 c;\n"
+                                 "void main() { c = texture(specular, vec2(0.5)) + texture(gloss, vec2(0.5))\n"
+                                 "  + texture(diffuse, vec2(0.5)) + vec4(tint, 1.0); }\n");
+    ASSERT_TRUE(fresh->link());
+    const GLuint newName = fresh->glName;
+    p->adopt(*fresh);
+
+    EXPECT_EQ(p->glName, newName);
+    EXPECT_FALSE(glIsProgram(oldName));
+    EXPECT_EQ(fresh->glName, 0u);
+    EXPECT_TRUE(fresh->samplers.empty());
+    EXPECT_NE(p->findUniform("tint"), nullptr);
+    EXPECT_FALSE(p->hasSampler("bumpmap"));
+    for (const auto& [samplerName, unit] : before)
+        EXPECT_EQ(p->sampler(samplerName).unit, unit) << samplerName;
+    EXPECT_EQ(p->sampler("gloss").unit, freed);
+    for (const auto& [samplerName, sampler] : p->samplers) {
+        GLint unit = -1;
+        glGetUniformiv(p->glName, glGetUniformLocation(p->glName, samplerName.c_str()), &unit);
+        EXPECT_EQ(unit, sampler.unit) << samplerName;
+    }
+    GLint current = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
 }
 
 const char* const lit =
