@@ -135,8 +135,8 @@ TEST_F(LiveAuthoringGLTest, ASavedFragmentShaderChangesWhatTheRegisteredProgramD
 TEST_F(LiveAuthoringGLTest, AShaderThatDoesNotCompileKeepsTheOldProgramAndNamesFileAndLine)
 {
     EXPECT_EQ(draw("blit"), red);
-    // Line 4 is the one without its semicolon.
-    writeText(shader("blit.fs"), "#version 330 core\nout vec4 c;\nvoid main() {\n  c = vec4(0.0, 1.0, 0.0, 1.0)\n}\n");
+    // Line 4 names a variable that does not exist.
+    writeText(shader("blit.fs"), "#version 330 core\nout vec4 c;\nvoid main() {\n  c = vec4(shade, 1.0, 0.0, 1.0);\n}\n");
     const std::string printed = settle();
     EXPECT_EQ(draw("blit"), red);
     EXPECT_NE(printed.find("refused blit.fs"), std::string::npos) << printed;

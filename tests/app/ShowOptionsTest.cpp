@@ -67,6 +67,32 @@ TEST(ShowOptions, OptionsFillTheSettingsRecordInsteadOfTheDialog)
     }
 }
 
+TEST(ShowOptions, AuthorTakesAnOptionalFolder)
+{
+    const struct {
+        std::vector<const char*> arguments;
+        std::string folder;
+        float from;
+    } cases[] = {
+        {{"--author"}, "", 0},
+        {{"--author", "content/shaders/src"}, "content/shaders/src", 0},
+        {{"--author", "--from", "368"}, "", 368},
+    };
+    for (const auto& c : cases) {
+        ShowOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.arguments, options, error)) << error;
+        EXPECT_TRUE(options.author);
+        EXPECT_FALSE(options.useDialog);
+        EXPECT_EQ(options.authorFolder, c.folder);
+        EXPECT_EQ(options.from, c.from);
+    }
+    ShowOptions plain;
+    std::string error;
+    ASSERT_TRUE(parse({"--windowed"}, plain, error));
+    EXPECT_FALSE(plain.author);
+}
+
 TEST(ShowOptions, RejectedLinesSayWhy)
 {
     const struct {
