@@ -56,14 +56,7 @@ protected:
         framebuffer->width = framebuffer->height = 4;
         framebuffer->attach(0, target);
         ASSERT_TRUE(framebuffer->build());
-        const float triangle[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
-        vertices = new VertexBuffer;
-        vertices->stride = 12;
-        vertices->addAttribute(0, VertexSemantic::Position, 3);
-        vertices->create();
-        vertices->bind();
-        vertices->setData(BufferUsage::StaticDraw, sizeof triangle, triangle);
-        vertices->unbind();
+        vertices = fullTargetTriangle();
     }
 
     void TearDown() override

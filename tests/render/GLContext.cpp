@@ -42,3 +42,16 @@ void GLTest::TearDown()
 {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
+
+Ref<VertexBuffer> fullTargetTriangle()
+{
+    const float triangle[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+    Ref<VertexBuffer> vertices(new VertexBuffer);
+    vertices->stride = 12;
+    vertices->addAttribute(0, VertexSemantic::Position, 3);
+    vertices->create();
+    vertices->bind();
+    vertices->setData(BufferUsage::StaticDraw, sizeof triangle, triangle);
+    vertices->unbind();
+    return vertices;
+}

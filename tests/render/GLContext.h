@@ -3,6 +3,8 @@
 // dispatch table loaded. Tests that need it derive from GLTest.
 #pragma once
 
+#include "render/Buffer.h"
+
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
@@ -13,3 +15,7 @@ protected:
     // No GL error may be left over at the end of a test.
     void TearDown() override;
 };
+
+// One triangle covering the whole target (clip space -1 to 3), three "POSITION" floats a
+// vertex, for glDrawArrays(GL_TRIANGLES, 0, 3).
+Ref<VertexBuffer> fullTargetTriangle();

@@ -247,14 +247,7 @@ TEST_F(ProgramGLTest, DrawsThroughStateSetsIntoAFramebuffer)
     fb->attach(0, target);
     ASSERT_TRUE(fb->build());
 
-    const float triangle[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
-    Ref<VertexBuffer> vertices(new VertexBuffer);
-    vertices->stride = 12;
-    vertices->addAttribute(0, VertexSemantic::Position, 3);
-    vertices->create();
-    vertices->bind();
-    vertices->setData(BufferUsage::StaticDraw, sizeof triangle, triangle);
-    vertices->unbind();
+    Ref<VertexBuffer> vertices = fullTargetTriangle();
 
     SamplerBinding binding;
     binding.setProgram(p);
