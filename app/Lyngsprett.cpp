@@ -137,9 +137,10 @@ void Lyngsprett::onFrame()
     previousBeat = beat;
     if (soundDevice)
         soundDevice->update(bufferUpdateMilliseconds);
-    device->reset();
+    // Saved files are rebuilt before the reset, as the start-up builds before the first frame.
     if (authoring)
         authoring->update(*device);
+    device->reset();
 
     glClearColor(0, 0, 0, 0);
     glClearDepth(1.0);

@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -20,11 +21,23 @@ Ref<T> lookUp(SceneBuild& build, const char* kind, const char* name)
     return found;
 }
 
+std::string sceneFiles = "data/scenes/";
+
 } // namespace
+
+const std::string& SceneBuild::sceneFolder()
+{
+    return sceneFiles;
+}
+
+void SceneBuild::setSceneFolder(std::string folder)
+{
+    sceneFiles = std::move(folder);
+}
 
 bool SceneBuild::loadScene(const char* fileName, int itemsNeeded)
 {
-    scenePath = std::string("data/scenes/") + fileName;
+    scenePath = sceneFiles + fileName;
     if (!loader.load(scenePath)) {
         fail("cannot read the scene file %s", scenePath.c_str());
         return false;

@@ -1,7 +1,8 @@
 // SceneBuild: what a scene's buildScene finds by name — its scene file (read at the show's
 // tempo), programs, meshes and their bins, textures, framebuffers, sampler sets — and
-// the sky. The first lookup that fails names the scene and what is missing in one line on
-// stderr, as a start-up failure (platform/StartupFailure.h), and marks the build failed;
+// the sky. The first lookup that fails names the scene and what is missing in one line,
+// as a start-up failure (platform/StartupFailure.h: on stderr, or to the FailureCollector
+// of a live rebuild), and marks the build failed;
 // later failures stay quiet, so one misspelling gives one line. A failed lookup still
 // returns something harmless (an empty reference, an empty bin, a node without content),
 // so the scene can finish its graph; finish then gives no scene.
@@ -39,10 +40,15 @@ using SamplerTextures = std::initializer_list<std::pair<const char*, const char*
 
 class SceneBuild {
 public:
+    // Where every scene reads its scene file from, ending in "/": "data/scenes/" beside
+    // the program, unless live authoring watches another data folder's scene files.
+    static const std::string& sceneFolder();
+    static void setSceneFolder(std::string folder);
+
     // The name the messages start with.
     explicit SceneBuild(const char* sceneName) : scene(sceneName) {}
 
-    // Reads "data/scenes/<fileName>". Fails when the file cannot be read or holds fewer
+    // Reads <sceneFolder()><fileName>. Fails when the file cannot be read or holds fewer
     // than `itemsNeeded` items.
     bool loadScene(const char* fileName, int itemsNeeded);
     // The items read, in file order.

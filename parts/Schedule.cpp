@@ -1,5 +1,11 @@
 #include "parts/Schedule.h"
 
+#include "content/show/Davov.h"
+#include "content/show/Diruv.h"
+#include "content/show/Intro.h"
+#include "content/show/Rirazo.h"
+#include "content/show/Rudu.h"
+#include "content/show/Viroduverer.h"
 #include "parts/Davov.h"
 #include "parts/Diruv.h"
 #include "parts/Intro.h"
@@ -22,14 +28,14 @@ Ref<Part> make()
 
 const std::vector<ScheduledPart>& showScenes()
 {
-    // {name, beats, make<Class>}, in play order.
+    // {name, beats, make<Class>, scene file}, in play order.
     static const std::vector<ScheduledPart> scenes = {
-        {"Intro", introRange, make<Intro>},
-        {"Rudu", ruduRange, make<Rudu>},
-        {"Rirazo", rirazoRange, make<Rirazo>},
-        {"Viroduverer", viroduvererRange, make<Viroduverer>},
-        {"Diruv", diruvRange, make<Diruv>},
-        {"Davov", davovRange, make<Davov>},
+        {"Intro", introRange, make<Intro>, intro::sceneFile},
+        {"Rudu", ruduRange, make<Rudu>, rudu::sceneFile},
+        {"Rirazo", rirazoRange, make<Rirazo>, rirazo::sceneFile},
+        {"Viroduverer", viroduvererRange, make<Viroduverer>, viroduverer::sceneFile},
+        {"Diruv", diruvRange, make<Diruv>, diruv::sceneFile},
+        {"Davov", davovRange, make<Davov>, davov::sceneFile},
     };
     return scenes;
 }
@@ -38,7 +44,7 @@ const std::vector<ScheduledPart>& showSchedule()
 {
     static const std::vector<ScheduledPart> schedule = [] {
         std::vector<ScheduledPart> rows = showScenes();
-        rows.push_back({"Overlay", showRange, make<Overlay>});
+        rows.push_back({"Overlay", showRange, make<Overlay>, nullptr});
         return rows;
     }();
     return schedule;
@@ -56,6 +62,14 @@ const ScheduledPart* sceneNamed(const char* name)
 {
     for (const ScheduledPart& scene : showScenes())
         if (strcasecmp(scene.name, name) == 0)
+            return &scene;
+    return nullptr;
+}
+
+const ScheduledPart* sceneReading(const std::string& sceneFile)
+{
+    for (const ScheduledPart& scene : showScenes())
+        if (sceneFile == scene.sceneFile)
             return &scene;
     return nullptr;
 }

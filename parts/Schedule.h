@@ -6,13 +6,16 @@
 #include "content/show/Show.h"
 #include "timeline/Part.h"
 
+#include <string>
 #include <vector>
 
-// One row: a Part's name, its beats and how to make it.
+// One row: a Part's name, its beats, how to make it, and the scene file it reads (under
+// "scenes/" of the data folder; null for a Part that reads none).
 struct ScheduledPart {
     const char* name;
     BeatRange beats;
     Ref<Part> (*make)();
+    const char* sceneFile;
 };
 
 // The scenes in play order, each over its own range.
@@ -24,3 +27,5 @@ const std::vector<ScheduledPart>& showSchedule();
 const ScheduledPart* sceneAt(float beat);
 // The scene of that name, in any letter case ("davov", "Davov"), or null.
 const ScheduledPart* sceneNamed(const char* name);
+// The scene that reads the scene file of that name ("diruv.lws"), or null.
+const ScheduledPart* sceneReading(const std::string& sceneFile);

@@ -5,6 +5,7 @@
 
 namespace {
 bool failed = false;
+FailureCollector* collector = nullptr;
 
 void reportLine(const char* format, va_list args)
 {
@@ -19,9 +20,17 @@ void reportStartupFailure(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    reportLine(format, args);
+    if (collector) {
+        if (collector->firstFailure.empty()) {
+            char message[512];
+            std::vsnprintf(message, sizeof message, format, args);
+            collector->firstFailure = message;
+        }
+    } else {
+        reportLine(format, args);
+        failed = true;
+    }
     va_end(args);
-    failed = true;
 }
 
 void reportStartupWarning(const char* format, ...)
@@ -35,4 +44,14 @@ void reportStartupWarning(const char* format, ...)
 bool startupFailed()
 {
     return failed;
+}
+
+FailureCollector::FailureCollector() : outer(collector)
+{
+    collector = this;
+}
+
+FailureCollector::~FailureCollector()
+{
+    collector = outer;
 }

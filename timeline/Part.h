@@ -14,7 +14,8 @@ class Part : public Object {
 public:
     // Builds or loads everything the Part needs, with the GL context current.
     virtual bool init() = 0;
-    // Frees the Part's resources; only the Part itself calls it (from its destructor).
+    // Frees the Part's resources; the Part calls it from its destructor, and the Timeline
+    // when a rebuilt Part replaces it. Calling it twice does no harm.
     virtual void release() = 0;
     virtual void update(float beat) = 0;
     virtual void render(RenderContext& context, float beat) = 0;

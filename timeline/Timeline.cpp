@@ -1,6 +1,8 @@
 #include "timeline/Timeline.h"
 
+#include <algorithm>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 std::unique_ptr<Timeline> theTimeline;
@@ -31,6 +33,19 @@ bool Timeline::initAll()
     for (PartEntry& entry : list)
         if (!entry.part->init())
             return false;
+    return true;
+}
+
+bool Timeline::replace(const Ref<Part>& fresh)
+{
+    const Part& kind = *fresh;
+    const auto entry = std::find_if(list.begin(), list.end(),
+                                    [&kind](const PartEntry& listed) { return typeid(*listed.part) == typeid(kind); });
+    if (entry == list.end() || !fresh->init())
+        return false;
+    const Ref<Part> old = entry->part;
+    entry->part = fresh;
+    old->release();
     return true;
 }
 

@@ -27,6 +27,13 @@ public:
     // negative beat (music not yet audible), or when at least one Part was active.
     bool renderAt(RenderContext& context, float beat);
 
+    // Live rebuild of one Part: initialises `fresh` and, only when that succeeds, puts it
+    // in the place of the first listed Part of the same class (range and order kept) and
+    // releases the old one. False, with the old Part untouched and still playing, when
+    // `fresh` does not initialise or no listed Part is of its class (then `fresh` is not
+    // initialised at all).
+    bool replace(const Ref<Part>& fresh);
+
     const std::list<PartEntry>& entries() const { return list; }
 
 private:

@@ -1,6 +1,7 @@
 // The show's numbers and its schedule: the scenes' ranges cover the show end to end, item
 // ranges hold both their ends, the scheduled scenes play in order on their ranges with
-// the Overlay last over the whole show, and the scene lookup honours half-open ranges.
+// the Overlay last over the whole show, and the scene lookups honour half-open ranges and
+// find each scene by its own scene file.
 #include "parts/Schedule.h"
 
 #include <gtest/gtest.h>
@@ -62,4 +63,14 @@ TEST(Schedule, SceneAtHonoursHalfOpenRanges)
     }
     EXPECT_EQ(sceneAt(-1), nullptr);
     EXPECT_EQ(sceneAt(showLength), nullptr);
+}
+
+TEST(Schedule, EachSceneIsFoundByTheSceneFileItReads)
+{
+    for (const ScheduledPart& scene : showScenes()) {
+        ASSERT_NE(scene.sceneFile, nullptr) << scene.name;
+        EXPECT_EQ(sceneReading(scene.sceneFile), &scene) << scene.name;
+    }
+    EXPECT_EQ(sceneReading("overlay_1.png"), nullptr);
+    EXPECT_EQ(showSchedule().back().sceneFile, nullptr) << "the Overlay reads no scene file";
 }

@@ -22,13 +22,21 @@ struct LoggingPart : Part {
         log->push_back(name + ".init");
         return initResult;
     }
-    void release() override {}
+    void release() override { log->push_back(name + ".release"); }
     void update(float beat) override { log->push_back(name + ".update " + std::to_string(int(beat * 4))); }
     void render(RenderContext&, float beat) override { log->push_back(name + ".render " + std::to_string(int(beat * 4))); }
 
     std::string name;
     std::vector<std::string>* log;
     bool initResult;
+};
+
+// Parts of other classes, for what goes by class.
+struct NeighbourPart : LoggingPart {
+    using LoggingPart::LoggingPart;
+};
+struct StrangerPart : LoggingPart {
+    using LoggingPart::LoggingPart;
 };
 
 class TimelineTest : public ::testing::Test {
@@ -136,4 +144,38 @@ TEST_F(TimelineTest, DestroyInstanceReleasesPartsAndStartsAfresh)
     EXPECT_EQ(log, (std::vector<std::string>{"owned.destroyed"}));
     EXPECT_EQ(kept->refCount(), 1);
     EXPECT_TRUE(Timeline::instance().entries().empty());
+}
+
+TEST_F(TimelineTest, AReplacementTakesTheOldPartsPlaceOnlyOnceItInitialises)
+{
+    const struct {
+        const char* what;
+        bool sameClass;
+        bool initResult;
+        bool replaced;
+        std::vector<std::string> log; // the replacement, then the caller letting go of it
+    } cases[] = {
+        {"initialises", true, true, true, {"fresh.init", "old.release", "old.destroyed"}},
+        {"fails", true, false, false, {"fresh.init", "fresh.destroyed"}},
+        {"no Part of its class", false, true, false, {"fresh.destroyed"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Timeline& timeline = Timeline::instance();
+        timeline.add(Ref<Part>(new NeighbourPart("before", &log)), 0, 2);
+        add("old", 2, 4);
+        timeline.add(Ref<Part>(new NeighbourPart("after", &log)), 4, 6);
+        log.clear();
+        Ref<Part> fresh(c.sameClass ? new LoggingPart("fresh", &log, c.initResult)
+                                    : new StrangerPart("fresh", &log, c.initResult));
+        EXPECT_EQ(timeline.replace(fresh), c.replaced);
+        fresh.reset();
+        EXPECT_EQ(log, c.log);
+
+        const std::string playing = c.replaced ? "fresh" : "old";
+        EXPECT_EQ(order(), (std::vector<std::string>{"before", playing, "after"}));
+        EXPECT_TRUE(renderAt(3));
+        EXPECT_EQ(log, (std::vector<std::string>{playing + ".update 12", playing + ".render 12"})) << "range kept";
+        Timeline::destroyInstance();
+    }
 }
