@@ -59,7 +59,7 @@ struct FramebufferSpec {
 
 const FramebufferSpec framebuffers[] = {
     {"GBuffer", full, full, "diffuse_specular", "normal_depth", nullptr, "depth"},
-    {"LBuffer", full, full, "light_accumulation", nullptr, nullptr, nullptr},
+    {"LBuffer", full, full, "light_accumulation", nullptr, nullptr, "depth"},
     {"SecondaryBuffer", full, full, "light_accumulation", nullptr, nullptr, "depth"},
     {"SBuffer", half, half, "ssao_buffer", nullptr, nullptr, nullptr},
     {"DSBuffer", half, half, "normal_depth_half", nullptr, nullptr, nullptr},

@@ -70,6 +70,18 @@ DepthStencilState depthTesting(bool on)
     return state;
 }
 
+// The light pass reads the G-buffer's depth through the light buffer and keeps it: what
+// a light draws lies behind every surface it can reach (lighting.glsl), so the test drops
+// the surfaces beyond its reach before they are shaded.
+DepthStencilState behindSurfaces()
+{
+    DepthStencilState state;
+    state.depthTest = true;
+    state.depthWrite = false;
+    state.depthFunc = CompareFunc::Greater;
+    return state;
+}
+
 RasterizerState culling(bool on, CullFace face = CullFace::Back)
 {
     RasterizerState state;
@@ -412,7 +424,7 @@ void DeferredScene::lightPass(Device& device, const Matrix4& view)
     setProjection(device, camera()->projection);
     clearColour(0, 0, 0, 0, 0);
     device.applyBlendState(blending(BlendFactor::One, BlendFactor::One));
-    device.applyDepthStencilState(depthTesting(false));
+    device.applyDepthStencilState(behindSurfaces());
     device.applyRasterizerState(culling(false));
 
     for (int32_t type = 0; type < lightTypeCount; ++type) {
@@ -438,6 +450,8 @@ void DeferredScene::lightPass(Device& device, const Matrix4& view)
             gl.DrawArrays(GL_POINTS, first, count);
         }
     }
+    // What draws into the light buffer after the lights sees no depth.
+    device.applyDepthStencilState(depthTesting(false));
 }
 
 void DeferredScene::applyShadows(Device& device)

@@ -174,7 +174,8 @@ TEST_F(ResourcesGLTest, FramebuffersAreCompleteAndShareTheirTargets)
     EXPECT_NE(gbuffer->name, 0u);
     EXPECT_EQ(gbuffer->drawBufferCount, 2);
     EXPECT_EQ(gbuffer->attachments[6].texture, TextureRegistry::instance().find("depth"));
-    EXPECT_EQ(framebuffers.find("SecondaryBuffer")->attachments[6].texture, gbuffer->attachments[6].texture);
+    for (const char* sharing : {"SecondaryBuffer", "LBuffer"})
+        EXPECT_EQ(framebuffers.find(sharing)->attachments[6].texture, gbuffer->attachments[6].texture) << sharing;
     EXPECT_EQ(framebuffers.find("SBuffer")->width, 512);
     EXPECT_EQ(framebuffers.find("SBuffer")->height, 384);
     EXPECT_EQ(framebuffers.find("shadowBuffer2")->drawBufferCount, 0);

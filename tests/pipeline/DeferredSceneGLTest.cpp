@@ -131,22 +131,26 @@ TEST_F(DeferredSceneGLTest, APointLightLightsTheFloorOnlyWithinItsRange)
         EXPECT_EQ(floorAt(light, *scene, x, 0), 0) << "beyond the range, x = " << x;
 }
 
-// Lights draw only over the screen rectangle their sphere of reach projects to: wherever
-// the floor is within reach it must be lit as the light's formula says, whether the
-// rectangle is small, cut by the screen's edge, or the whole screen because the sphere
-// holds the camera or reaches behind it.
+// Lights draw only over the pixels their sphere of reach covers, and only where the
+// surface lies in front of the sphere's far side: wherever the floor is within reach it
+// must be lit as the light's formula says, whether the sphere is small, cut by the
+// screen's edge, holds the camera, reaches behind it or past the far plane; where the
+// sphere floats above the floor, nothing is lit.
 TEST_F(DeferredSceneGLTest, APointLightLightsEveryPixelWithinItsReachWhereverItsSphereLies)
 {
     struct Case {
         const char* what;
         float x, y, z, range;
+        bool reachesTheFloor;
     };
     const Case cases[] = {
-        {"small, in the middle", 0, 2, 0, 6},
-        {"cut by the top right corner", 7, 1, -6, 5},
-        {"wide, high up, the camera just outside", -3, 6, 2, 9},
-        {"holding the camera", 2, 10, 1, 14},
-        {"above the camera, reaching down past it", 0, 24, 0, 30},
+        {"small, in the middle", 0, 2, 0, 6, true},
+        {"cut by the top right corner", 7, 1, -6, 5, true},
+        {"wide, high up, the camera just outside", -3, 6, 2, 9, true},
+        {"holding the camera", 2, 10, 1, 14, true},
+        {"above the camera, reaching down past it", 0, 24, 0, 30, true},
+        {"reaching past the far plane", 3, 12, -2, 250, true},
+        {"floating above the floor, out of its reach", -1, 9, 1, 7, false},
     };
     for (const Case& c : cases) {
         Ref<TestScene> scene = makeScene({pointLight(c.x, c.y, c.z, c.range)});
@@ -166,7 +170,7 @@ TEST_F(DeferredSceneGLTest, APointLightLightsEveryPixelWithinItsReachWhereverIts
                 lit += expected > 8;
                 EXPECT_NEAR(light.red(px, py), expected, 3) << c.what << " at pixel " << px << ", " << py;
             }
-        EXPECT_GT(lit, 0) << c.what << " lights part of the floor";
+        EXPECT_EQ(lit > 0, c.reachesTheFloor) << c.what;
     }
 }
 

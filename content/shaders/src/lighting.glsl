@@ -1,7 +1,13 @@
 // Shared by the light programs: the light's vertex ("POSITION", "NORMAL", "COLOR",
 // "TEXCOORD" of the 48-byte light vertex) travels from the vertex stage through the
-// geometry stage, which turns it into a quad over the screen area the light can reach,
-// to the fragment stage, which shades one G-buffer texel. Stage-specific parts are
+// geometry stage, which turns it into triangles over the pixels the light can reach, to
+// the fragment stage, which shades one G-buffer texel.
+//
+// The light buffer holds the G-buffer's depth, read-only, and the light pass tests it
+// with Greater: whatever the geometry stage emits lies behind every surface the light can
+// reach, so the driver's early depth test drops the surfaces behind that before the
+// fragment stage runs. Light fragment stages must not write gl_FragDepth, or the test
+// would have to wait for them. Stage-specific parts are
 // selected by LIGHT_VERTEX, LIGHT_GEOMETRY or LIGHT_FRAGMENT defined before the include;
 // the fragment stage reads the G-buffer, so include gbuffer.glsl before this there.
 
@@ -27,7 +33,7 @@ void main()
 
 #ifdef LIGHT_GEOMETRY
 layout(points) in;
-layout(triangle_strip, max_vertices = 4) out;
+layout(triangle_strip, max_vertices = 60) out;
 
 uniform mat4 ProjectionMatrix;
 uniform vec3 XAxis;
@@ -42,22 +48,23 @@ flat out vec3 parameters;
 flat out vec3 colour;
 flat out vec3 axis;
 
-void emitCorner(vec2 ndc)
+void emitCorner(vec4 clip)
 {
     position = lightPosition[0];
     parameters = lightParameters[0];
     colour = lightColour[0];
     axis = lightAxis[0];
-    gl_Position = vec4(ndc, 0.0, 1.0);
+    gl_Position = clip;
     EmitVertex();
 }
 
+// A screen rectangle at the far plane: it drops only the pixels where nothing was drawn.
 void emitRectangle(vec2 low, vec2 high)
 {
-    emitCorner(vec2(high.x, high.y));
-    emitCorner(vec2(low.x, high.y));
-    emitCorner(vec2(high.x, low.y));
-    emitCorner(vec2(low.x, low.y));
+    emitCorner(vec4(high.x, high.y, 1.0, 1.0));
+    emitCorner(vec4(low.x, high.y, 1.0, 1.0));
+    emitCorner(vec4(high.x, low.y, 1.0, 1.0));
+    emitCorner(vec4(low.x, low.y, 1.0, 1.0));
     EndPrimitive();
 }
 
@@ -83,10 +90,68 @@ bool sphereExtent(float along, float ahead, float radius, float scale, float shi
     return true;
 }
 
-// The screen rectangle of the sphere of `radius` around the light (the light reaches
-// nothing beyond it), along the screen axes XAxis and YAxis; the whole screen when the
-// sphere reaches the camera's plane. Lights wholly behind the camera, off screen or
-// switched off emit nothing; a radius of 0 means the light reaches every pixel.
+// The screen rectangle of a sphere, along the screen axes XAxis and YAxis; the whole
+// screen when the sphere reaches the camera's plane.
+void emitSphereRectangle(float radius)
+{
+    vec2 xExtent, yExtent;
+    float ahead = -dot(lightPosition[0], cross(XAxis, YAxis));
+    if (!sphereExtent(dot(lightPosition[0], XAxis), ahead, radius, ProjectionMatrix[0][0], -ProjectionMatrix[2][0], xExtent) ||
+        !sphereExtent(dot(lightPosition[0], YAxis), ahead, radius, ProjectionMatrix[1][1], -ProjectionMatrix[2][1], yExtent)) {
+        emitRectangle(vec2(-1.0), vec2(1.0));
+        return;
+    }
+    vec2 low = max(vec2(xExtent.x, yExtent.x), vec2(-1.0));
+    vec2 high = min(vec2(xExtent.y, yExtent.y), vec2(1.0));
+    if (all(lessThan(low, high)))
+        emitRectangle(low, high);
+}
+
+// A regular icosahedron whose faces touch the unit sphere: its vertices (0, ±1, ±phi) and
+// their rotations, divided by its inradius phi^2 / sqrt(3).
+const float phi = 1.6180340;
+const float icosahedronInradius = 1.5115226;
+const vec3 icosahedronVertices[12] = vec3[12](
+    vec3(-1.0, phi, 0.0), vec3(1.0, phi, 0.0), vec3(-1.0, -phi, 0.0), vec3(1.0, -phi, 0.0),
+    vec3(0.0, -1.0, phi), vec3(0.0, 1.0, phi), vec3(0.0, -1.0, -phi), vec3(0.0, 1.0, -phi),
+    vec3(phi, 0.0, -1.0), vec3(phi, 0.0, 1.0), vec3(-phi, 0.0, -1.0), vec3(-phi, 0.0, 1.0));
+const ivec3 icosahedronFaces[20] = ivec3[20](
+    ivec3(0, 11, 5), ivec3(0, 5, 1), ivec3(0, 1, 7), ivec3(0, 7, 10), ivec3(0, 10, 11),
+    ivec3(1, 5, 9), ivec3(5, 11, 4), ivec3(11, 10, 2), ivec3(10, 7, 6), ivec3(7, 1, 8),
+    ivec3(3, 9, 4), ivec3(3, 4, 2), ivec3(3, 2, 6), ivec3(3, 6, 8), ivec3(3, 8, 9),
+    ivec3(4, 9, 5), ivec3(2, 4, 11), ivec3(6, 2, 10), ivec3(8, 6, 7), ivec3(9, 8, 1));
+
+// The faces of the icosahedron around a sphere that look away from the eye. A ray through
+// a pixel leaves the icosahedron through one of them, behind every point of the sphere on
+// that ray: with the camera inside the sphere only the surfaces within reach pass the
+// depth test. False, having emitted nothing, when the icosahedron reaches beyond the far
+// plane, where its faces would be clipped away.
+bool emitBackFaces(float radius)
+{
+    vec4 corners[12];
+    for (int i = 0; i < 12; ++i) {
+        corners[i] = ProjectionMatrix * vec4(lightPosition[0] + icosahedronVertices[i] * (radius / icosahedronInradius), 1.0);
+        if (corners[i].z > corners[i].w)
+            return false;
+    }
+    for (int i = 0; i < 20; ++i) {
+        ivec3 face = icosahedronFaces[i];
+        vec3 outward = normalize(icosahedronVertices[face.x] + icosahedronVertices[face.y] + icosahedronVertices[face.z]);
+        // The face's plane lies `radius` out from the light; the eye is on its inner side.
+        if (dot(outward, lightPosition[0]) + radius <= 0.0)
+            continue;
+        emitCorner(corners[face.x]);
+        emitCorner(corners[face.y]);
+        emitCorner(corners[face.z]);
+        EndPrimitive();
+    }
+    return true;
+}
+
+// The pixels the sphere of `radius` around the light can reach (the light reaches nothing
+// beyond it): the back faces of the icosahedron around it, or, where those reach past the
+// far plane, its screen rectangle. Lights wholly behind the camera or switched off emit
+// nothing; a radius of 0 means the light reaches every pixel.
 void emitReach(float radius)
 {
     if (dot(lightColour[0], lightColour[0]) <= 0.0)
@@ -95,21 +160,10 @@ void emitReach(float radius)
         emitRectangle(vec2(-1.0), vec2(1.0));
         return;
     }
-    vec3 zAxis = cross(XAxis, YAxis);
-    float ahead = -dot(lightPosition[0], zAxis);
-    if (ahead < -radius)
+    if (-dot(lightPosition[0], cross(XAxis, YAxis)) < -radius)
         return;
-    vec2 xExtent, yExtent;
-    if (!sphereExtent(dot(lightPosition[0], XAxis), ahead, radius, ProjectionMatrix[0][0], -ProjectionMatrix[2][0], xExtent) ||
-        !sphereExtent(dot(lightPosition[0], YAxis), ahead, radius, ProjectionMatrix[1][1], -ProjectionMatrix[2][1], yExtent)) {
-        emitRectangle(vec2(-1.0), vec2(1.0));
-        return;
-    }
-    vec2 low = max(vec2(xExtent.x, yExtent.x), vec2(-1.0));
-    vec2 high = min(vec2(xExtent.y, yExtent.y), vec2(1.0));
-    if (any(greaterThanEqual(low, high)))
-        return;
-    emitRectangle(low, high);
+    if (!emitBackFaces(radius))
+        emitSphereRectangle(radius);
 }
 #endif
 
