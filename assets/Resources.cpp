@@ -32,7 +32,7 @@ int32_t targetSize(int32_t spec, int32_t window)
 // Render-target names, in creation order. Depth formats come without comparison.
 const TargetSpec renderTargets[] = {
     {"diffuse_specular", TextureFormat::RGBA8, full, full, TextureFilter::Nearest, TextureFilter::Nearest, TextureWrap::ClampToEdge, false},
-    {"normal_depth", TextureFormat::RGBA32F, full, full, TextureFilter::Nearest, TextureFilter::Nearest, TextureWrap::ClampToEdge, false},
+    {"normal_depth", TextureFormat::RGBA16F, full, full, TextureFilter::Nearest, TextureFilter::Nearest, TextureWrap::ClampToEdge, false},
     {"normal_depth_half", TextureFormat::RGBA16F, half, half, TextureFilter::Nearest, TextureFilter::Nearest, TextureWrap::ClampToEdge, false},
     {"depth", TextureFormat::Depth24Stencil8, full, full, TextureFilter::Nearest, TextureFilter::Nearest, TextureWrap::ClampToEdge, false},
     {"light_accumulation", TextureFormat::RGBA8, full, full, TextureFilter::Linear, TextureFilter::LinearMipmapLinear, TextureWrap::ClampToEdge, true},

@@ -378,7 +378,7 @@ void DeferredScene::geometryPass(Device& device, const Camera& eye)
     device.applyDepthStencilState(depthTesting(true));
     device.applyRasterizerState(culling(true));
     clearColour(0, 0, 0, 0, 0);
-    clearColour(1, 0, 0, -1, 1);
+    clearColour(1, 0, 0, -1, 0); // (0, 0, -1, 1) packed: nothing drawn (gbuffer.glsl)
     gl.ClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
     stateSet->reset();
     stateSet->device = &device;

@@ -141,8 +141,9 @@ protected:
     // A white, non-shiny square 4 x 4 at z = -10, facing the eye.
     void drawSquare()
     {
-        makeTarget(gbuffer, {GL_RGBA8, GL_RGBA32F}, true);
-        const float clearColour[4] = {0, 0, 0, 0}, clearNormal[4] = {0, 0, -1, 1};
+        makeTarget(gbuffer, {GL_RGBA8, GL_RGBA16F}, true);
+        // The renderer's clear: nothing drawn, stored as 1 - depth.
+        const float clearColour[4] = {0, 0, 0, 0}, clearNormal[4] = {0, 0, -1, 0};
         glClearBufferfv(GL_COLOR, 0, clearColour);
         glClearBufferfv(GL_COLOR, 1, clearNormal);
         glClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
@@ -202,10 +203,11 @@ TEST_F(GBufferRoundTrip, SurfaceStoresItsEyeNormalAndDepth)
     glReadBuffer(GL_COLOR_ATTACHMENT1);
     glReadPixels(size / 2, size / 2, 1, 1, GL_RGBA, GL_FLOAT, texel);
     EXPECT_NEAR(texel[2], 1.0f, 1e-3f);
+    // Stored as 1 - NDC depth, where half floats are fine-grained.
     const float ndc = (-(farZ + nearZ) / (farZ - nearZ) * -10.0f - 2.0f * farZ * nearZ / (farZ - nearZ)) / 10.0f;
-    EXPECT_NEAR(texel[3], ndc, 1e-3f);
+    EXPECT_NEAR(texel[3], 1 - ndc, 1e-3f * (1 - ndc));
     glReadPixels(1, 1, 1, 1, GL_RGBA, GL_FLOAT, texel);
-    EXPECT_FLOAT_EQ(texel[3], 1.0f); // nothing drawn in the corner
+    EXPECT_FLOAT_EQ(texel[3], 0.0f); // nothing drawn in the corner
 }
 
 TEST_F(GBufferRoundTrip, PointLightFallsOffWithinItsRangeAndSkipsEmptyPixels)

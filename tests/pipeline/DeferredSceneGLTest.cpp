@@ -242,17 +242,18 @@ TEST_F(DeferredSceneGLTest, TheNormalTargetHoldsTheEmptyValueWhereNothingWasDraw
         EXPECT_EQ(n[0], 0.0f);
         EXPECT_EQ(n[1], 0.0f);
         EXPECT_EQ(n[2], -1.0f);
-        EXPECT_EQ(n[3], 1.0f);
+        EXPECT_EQ(n[3], 0.0f) << "depth 1, stored as 1 - depth";
     }
-    // The floor faces the camera: eye-space normal +z, 20 in front of it, stored as the
-    // NDC depth of the camera's projection (near 1, far 256).
+    // The floor faces the camera: eye-space normal +z, 20 in front of it, stored as 1 -
+    // the NDC depth of the camera's projection (near 1, far 256), to a few parts in ten
+    // thousand (half floats).
     const float nearZ = 1, farZ = 256, distance = 20;
     const float ndc = (farZ + nearZ) / (farZ - nearZ) - 2 * farZ * nearZ / ((farZ - nearZ) * distance);
     const float* floor = at(W / 2, H / 2);
-    EXPECT_NEAR(floor[0], 0, 1e-4f);
-    EXPECT_NEAR(floor[1], 0, 1e-4f);
-    EXPECT_NEAR(floor[2], 1, 1e-4f);
-    EXPECT_NEAR(floor[3], ndc, 1e-4f);
+    EXPECT_NEAR(floor[0], 0, 1e-3f);
+    EXPECT_NEAR(floor[1], 0, 1e-3f);
+    EXPECT_NEAR(floor[2], 1, 1e-3f);
+    EXPECT_NEAR(floor[3], 1 - ndc, 5e-4f * (1 - ndc));
 }
 
 // A flat floor seen obliquely from far off: nothing rises above it, so the ambient

@@ -21,7 +21,7 @@ const float bias = 0.0015;
 void main()
 {
     vec2 at = gl_FragCoord.xy * viewport;
-    vec4 nd = texture(normal_depth, at);
+    vec4 nd = unpackNormalDepth(texture(normal_depth, at));
     if (!isLit(nd)) {
         fragColour = vec4(1.0);
         return;

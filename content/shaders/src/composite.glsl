@@ -54,7 +54,7 @@ vec3 defocused(float coc)
 
 void main()
 {
-    vec4 nd = textureLod(normal_depth, vUV, 0.0);
+    vec4 nd = unpackNormalDepth(textureLod(normal_depth, vUV, 0.0));
     vec3 colour = textureLod(light_accumulation, vUV, 0.0).rgb;
 #ifdef WITH_DOF
     float coc = circleOfConfusion(eyeDistance(nd.w, CameraRange));

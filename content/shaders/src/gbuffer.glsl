@@ -2,10 +2,14 @@
 // shadow, ambient-occlusion, particle and composition programs that read it. No
 // #version: include it after the program's own, before the files that use it.
 //   diffuse_specular  (RGBA8)    rgb: surface colour, a: specular strength 0..1.
-//   normal_depth      (RGBA32F)  xyz: eye-space unit normal, w: the fragment's NDC depth
-//                     (-1 near, 1 far). Cleared to (0, 0, -1, 1): nothing drawn there. A
-//                     normal of length 0 marks a self-lit surface (the sky): lights and
-//                     shadows leave it alone and the composition shows its colour as it is.
+//   normal_depth      (RGBA16F)  xyz: eye-space unit normal, w: the fragment's NDC depth
+//                     (-1 near, 1 far), stored packed (packNormalDepth). Cleared to
+//                     (0, 0, -1, 1) in unpacked form: nothing drawn there. A normal of
+//                     length 0 marks a self-lit surface (the sky): lights and shadows
+//                     leave it alone and the composition shows its colour as it is.
+//   normal_depth_half (RGBA16F)  the same at half size, for the ambient occlusion.
+// Readers unpack what they fetch (unpackNormalDepth); the rest of this file works on the
+// unpacked form.
 // Eye-space positions come back from the NDC depth through "projCoeffs", elements 0, 5,
 // 11, 14 and 15 of the inverse projection:
 //   w = ndc.z * c[3] + c[4];  eye = (ndc.x * c[0], ndc.y * c[1], c[2]) / w
@@ -18,29 +22,31 @@ vec4 encodeDiffuse(vec3 colour, float specular)
     return vec4(colour, specular);
 }
 
-// fragDepth is gl_FragCoord.z, the window depth 0..1.
-vec4 encodeNormalDepth(vec3 eyeNormal, float fragDepth)
-{
-    return vec4(normalize(eyeNormal), fragDepth * 2.0 - 1.0);
-}
-
-vec4 encodeSelfLit(float fragDepth)
-{
-    return vec4(0.0, 0.0, 0.0, fragDepth * 2.0 - 1.0);
-}
-
-// The half-size copy the ambient occlusion reads ("normal_depth_half", RGBA16F) keeps
-// 1 - depth instead: distant surfaces crowd towards an NDC depth of 1, where half floats
-// step by 1/2048 - tenths of a unit at the far wall of a hall, ledges the occlusion sees
-// as creases. Below 1 they stay fine-grained.
-vec4 packHalfNormalDepth(vec4 normalDepth)
+// The half-float targets keep 1 - depth: distant surfaces crowd towards an NDC depth of 1,
+// where half floats step by 1/2048 - tenths of a unit at the far wall of a hall, ledges
+// the lights and the occlusion would see as creases. Near 0 they stay fine-grained, a
+// few parts in ten thousand of the distance at every depth. The packing is its own
+// inverse.
+vec4 packNormalDepth(vec4 normalDepth)
 {
     return vec4(normalDepth.xyz, 1.0 - normalDepth.w);
 }
 
-vec4 unpackHalfNormalDepth(vec4 halfNormalDepth)
+vec4 unpackNormalDepth(vec4 stored)
 {
-    return vec4(halfNormalDepth.xyz, 1.0 - halfNormalDepth.w);
+    return packNormalDepth(stored);
+}
+
+// fragDepth is gl_FragCoord.z, the window depth 0..1; 1 - NDC depth is 2 - 2 fragDepth,
+// taken straight from it so that no precision is lost near 1.
+vec4 encodeNormalDepth(vec3 eyeNormal, float fragDepth)
+{
+    return vec4(normalize(eyeNormal), 2.0 - 2.0 * fragDepth);
+}
+
+vec4 encodeSelfLit(float fragDepth)
+{
+    return vec4(0.0, 0.0, 0.0, 2.0 - 2.0 * fragDepth);
 }
 
 bool isEmpty(vec4 normalDepth)

@@ -194,7 +194,7 @@ struct Surface {
 bool readGeometry(out Surface s)
 {
     vec2 at = gl_FragCoord.xy * viewport;
-    vec4 nd = texture(normal_depth, at);
+    vec4 nd = unpackNormalDepth(texture(normal_depth, at));
     if (!isLit(nd))
         return false;
     s.normal = normalize(nd.xyz);

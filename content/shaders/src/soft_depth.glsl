@@ -3,7 +3,7 @@
 float softVisibility(sampler2D nd, vec2 viewportTexel, float c[5], float z, float fade)
 {
     vec2 uv = gl_FragCoord.xy * viewportTexel;
-    vec4 scene = texture(nd, uv);
+    vec4 scene = unpackNormalDepth(texture(nd, uv));
     if (isEmpty(scene))
         return 1.0;
     float sceneZ = eyePosition(uv * 2.0 - 1.0, scene.w, c).z;

@@ -34,7 +34,7 @@ vec2 texelCentre(vec2 at)
 
 vec4 normalDepthAt(vec2 at)
 {
-    return unpackHalfNormalDepth(textureLod(normal_depth, at, 0.0));
+    return unpackNormalDepth(textureLod(normal_depth, at, 0.0));
 }
 
 // Point i of the spiral over the unit disc, turned by `turn`.
