@@ -6,7 +6,8 @@
 //   (ssao)    -> "DSBuffer": half-size normals and depth
 //   shadows   -> "shadowBuffer1/2": depth from up to two shadow-casting lights
 //   lights    -> "LBuffer": one point per light through its type's light program, whose
-//                geometry stage covers the screen area the light can reach
+//                geometry stage covers the pixels the light can reach; the G-buffer's
+//                depth, attached read-only, drops the surfaces beyond that reach
 //   shadows   -> "LBuffer" multiplied by each shadow program's output
 //   particles -> point lights as glowing sprites ("SBuffer" when streaks or blur run)
 //   effects   -> streaks or blur, ambient occlusion, glow (half size)
