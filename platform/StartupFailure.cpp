@@ -14,6 +14,21 @@ void reportLine(const char* format, va_list args)
     std::fputc('\n', stderr);
 }
 
+// The whole message, however long: a scene's reason may carry long paths.
+std::string formatted(const char* format, va_list args)
+{
+    va_list measuring;
+    va_copy(measuring, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measuring);
+    va_end(measuring);
+    if (length <= 0)
+        return std::string();
+    std::string message(size_t(length) + 1, '\0');
+    std::vsnprintf(message.data(), message.size(), format, args);
+    message.pop_back();
+    return message;
+}
+
 } // namespace
 
 void reportStartupFailure(const char* format, ...)
@@ -21,11 +36,8 @@ void reportStartupFailure(const char* format, ...)
     va_list args;
     va_start(args, format);
     if (collector) {
-        if (collector->firstFailure.empty()) {
-            char message[512];
-            std::vsnprintf(message, sizeof message, format, args);
-            collector->firstFailure = message;
-        }
+        if (collector->firstFailure.empty())
+            collector->firstFailure = formatted(format, args);
     } else {
         reportLine(format, args);
         failed = true;
