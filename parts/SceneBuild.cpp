@@ -150,10 +150,9 @@ void SceneBuild::fail(const char* format, ...)
     if (hasFailed)
         return;
     hasFailed = true;
-    char reason[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(reason, sizeof reason, format, args);
+    const std::string reason = formatMessage(format, args);
     va_end(args);
-    reportStartupFailure("%s: %s", scene.c_str(), reason);
+    reportStartupFailure("%s: %s", scene.c_str(), reason.c_str());
 }

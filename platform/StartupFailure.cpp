@@ -14,8 +14,9 @@ void reportLine(const char* format, va_list args)
     std::fputc('\n', stderr);
 }
 
-// The whole message, however long: a scene's reason may carry long paths.
-std::string formatted(const char* format, va_list args)
+} // namespace
+
+std::string formatMessage(const char* format, va_list args)
 {
     va_list measuring;
     va_copy(measuring, args);
@@ -29,15 +30,13 @@ std::string formatted(const char* format, va_list args)
     return message;
 }
 
-} // namespace
-
 void reportStartupFailure(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
     if (collector) {
         if (collector->firstFailure.empty())
-            collector->firstFailure = formatted(format, args);
+            collector->firstFailure = formatMessage(format, args);
     } else {
         reportLine(format, args);
         failed = true;

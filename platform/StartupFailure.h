@@ -4,7 +4,11 @@
 // start-up: it collects its failures with a FailureCollector instead.
 #pragma once
 
+#include <cstdarg>
 #include <string>
+
+// A printf-style message in full, however long: reasons may carry long paths.
+std::string formatMessage(const char* format, va_list args);
 
 // printf-style; prints "lyngsprett: <message>" on stderr and marks the start-up as failed.
 // While a FailureCollector lives, the message goes to it instead and nothing is marked.
