@@ -325,6 +325,48 @@ TEST_F(DeferredSceneGLTest, EveryCompositeReproducesTheLitPicture)
     }
 }
 
+// The glow's first pass keeps the bright parts: every fetch raised to the colour's fourth
+// component and dimmed by one minus its first three; the later passes only spread that.
+// On an even grey the spreading changes nothing, so the result is the prefilter itself.
+TEST_F(DeferredSceneGLTest, TheGlowRaisesTheLightToItsPowerAndDimsIt)
+{
+    Ref<TestScene> scene = makeScene({});
+    scene->glow = true;
+    scene->selectComposite();
+    ASSERT_TRUE(scene->init());
+    struct Case {
+        int grey;
+        float power;
+        float dim;
+    };
+    const Case cases[] = {{200, 1, 0}, {200, 2, 0.5f}, {128, 2, 0.25f}, {230, 4, 0.25f},
+                          {128, 4, 0}, {230, 3.3333333f, 0.3f}, {255, 2, 0}, {0, 4, 0}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> even(size_t(W * H * 4), uint8_t(c.grey));
+        Ref<Texture2D> input(new Texture2D);
+        input->create(W, H, TextureFormat::RGBA8);
+        input->bind();
+        input->upload(even.data());
+        input->unbind();
+        PassSamplers sets = scene->glowSamplers;
+        sets[0] = new SamplerSet;
+        sets[0]->add(input, scene->glowSamplers[0]->entries.at(0).unit);
+        GlowEngine& glow = *scene->glowEngine;
+        glow.color[0] = glow.color[1] = glow.color[2] = c.dim;
+        glow.color[3] = c.power;
+        device->reset();
+        RenderContext context = device;
+        glow.render(context, sets, 1);
+        uint8_t result[4] = {};
+        glFinish();
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, glow.targetB->name);
+        glReadPixels(W / 4, H / 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, result);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        const double expected = 255 * std::pow(c.grey / 255.0, c.power) * (1 - c.dim);
+        EXPECT_NEAR(result[0], expected, 2) << "grey " << c.grey << " to the power " << c.power << ", dimmed by " << c.dim;
+    }
+}
+
 TEST_F(DeferredSceneGLTest, SelfLitSurfacesShowTheirOwnColourUnderEveryComposite)
 {
     // Lights, a shadow, ambient occlusion, glow and depth of field all leave a self-lit

@@ -8,9 +8,20 @@
 
 uniform vec4 color;
 
+// x to the power a for a from 0 to 4 (the scenes set 2 to 4), by products rather than
+// pow(): the whole part by multiplying, the fraction linearly between that power and the
+// next, so whole powers come out exact. pow() is a logarithm and an exponential per
+// channel and tap, and every pass would pay for it, though only the first raises at all.
+vec3 raised(vec3 x, float a)
+{
+    vec3 x2 = x * x;
+    vec3 whole = a >= 4.0 ? x2 * x2 : a >= 3.0 ? x2 * x : a >= 2.0 ? x2 : a >= 1.0 ? x : vec3(1.0);
+    return whole * mix(vec3(1.0), x, fract(a));
+}
+
 vec4 prefilter(vec4 tap)
 {
-    return vec4(pow(max(tap.rgb, vec3(0.0)), vec3(color.a)) * (1.0 - color.rgb), 1.0);
+    return vec4(raised(tap.rgb, color.a) * (1.0 - color.rgb), 1.0);
 }
 
 void main()
