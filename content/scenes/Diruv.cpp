@@ -61,6 +61,23 @@ void mirrored(MeshBuilder& mesh, const std::vector<Vec2>& profile, int sides, Ve
     mesh.lathe(Placement::scale({1.0f, -1.0f, 1.0f}), profile, sides, uv);
 }
 
+// The floor: a disc reaching just under the wall. Its program cuts the cracks out, and
+// the driver shades every fragment of such a program before the depth test, so floor
+// behind the wall would cost as much as floor in sight.
+void floorDisc(MeshBuilder& mesh)
+{
+    constexpr int sides = 64;
+    constexpr float rim = hallRadius + 0.5f, tile = 10.25f;
+    std::vector<Vec3> corners;
+    std::vector<Vec2> uvs;
+    for (int i = 0; i < sides; ++i) { // counter-clockwise seen from above
+        const Vec3 p = onCircle(rim, 2.0f * pi * float(i) / float(sides), 0.0f);
+        corners.push_back(p);
+        uvs.push_back({p.x / tile, p.z / tile});
+    }
+    mesh.face(Placement{}, corners, uvs);
+}
+
 // A ring of the gyroscope standing in the xy plane around its centre, with a hub on its
 // vertical axle and studs around it.
 void gyroRing(MeshBuilder& mesh)
@@ -132,8 +149,7 @@ bool buildDiruv(const std::string& models, const std::string& scenes)
     mesh.beginBin(); // domeBin
     mirrored(mesh, domeProfile(), 64, {6.0f, 3.0f});
     mesh.beginBin(); // floorBin
-    mesh.grid(Placement{}, 2.0f * hallRadius + 1.0f, 2.0f * hallRadius + 1.0f, 24, 24, [](float, float) { return 0.0f; },
-              {10.25f, 10.25f});
+    floorDisc(mesh);
     mesh.beginBin(); // ironBin
     gyroRing(mesh);
     for (int k = 0; k < pieceBins.count(); ++k) {
