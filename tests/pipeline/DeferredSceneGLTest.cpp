@@ -25,8 +25,9 @@ public:
 const ::testing::Environment* const resources = ::testing::AddGlobalTestEnvironment(new Resources);
 
 struct Picture {
+    int32_t width = W;
     std::vector<uint8_t> rgba;
-    int red(int32_t x, int32_t y) const { return rgba[size_t((y * W + x) * 4)]; }
+    int red(int32_t x, int32_t y) const { return rgba[size_t((y * width + x) * 4)]; }
 };
 
 struct DeferredSceneGLTest : GLTest {
@@ -59,16 +60,18 @@ struct DeferredSceneGLTest : GLTest {
         RenderContext context = device;
         scene.render(context, 0);
     }
-    static Picture read(GLuint framebuffer, GLenum buffer)
+    // The bottom-left width x height pixels of a framebuffer's colour buffer.
+    static Picture read(GLuint framebuffer, GLenum buffer, int32_t width = W, int32_t height = H)
     {
         Picture picture;
-        picture.rgba.resize(size_t(W * H * 4));
+        picture.width = width;
+        picture.rgba.resize(size_t(width * height * 4));
         // On a busy machine llvmpipe's read-back can see a target before the frame's last
         // passes have landed in it; finishing first makes the picture the whole frame.
         glFinish();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
         glReadBuffer(buffer);
-        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
         return picture;
@@ -276,7 +279,7 @@ TEST_F(DeferredSceneGLTest, AFlatFloorSeenFromAfarStaysOpenToTheOcclusion)
     // The horizon lies above the middle of the picture: the lower half is floor.
     const Picture normals = read(FramebufferRegistry::instance().find("GBuffer")->name, GL_COLOR_ATTACHMENT1);
     for (int32_t x = 0; x < W; x += 8)
-        ASSERT_LT(normals.rgba[size_t(((H / 2 - 1) * W + x) * 4 + 3)], 255) << "floor below the middle, x = " << x;
+        ASSERT_LT(normals.rgba[size_t(((H / 2 - 1) * normals.width + x) * 4 + 3)], 255) << "floor below the middle, x = " << x;
 
     const int32_t w = W / 2, h = H / 2;
     std::vector<float> occlusion(size_t(w * h * 4));
@@ -357,13 +360,9 @@ TEST_F(DeferredSceneGLTest, TheGlowRaisesTheLightToItsPowerAndDimsIt)
         device->reset();
         RenderContext context = device;
         glow.render(context, sets, 1);
-        uint8_t result[4] = {};
-        glFinish();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, glow.targetB->name);
-        glReadPixels(W / 4, H / 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, result);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        const Picture result = read(glow.targetB->name, GL_COLOR_ATTACHMENT0, glow.targetB->width, glow.targetB->height);
         const double expected = 255 * std::pow(c.grey / 255.0, c.power) * (1 - c.dim);
-        EXPECT_NEAR(result[0], expected, 2) << "grey " << c.grey << " to the power " << c.power << ", dimmed by " << c.dim;
+        EXPECT_NEAR(result.red(W / 4, H / 4), expected, 2) << "grey " << c.grey << " to the power " << c.power << ", dimmed by " << c.dim;
     }
 }
 
