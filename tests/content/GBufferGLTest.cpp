@@ -2,13 +2,15 @@
 // "deferred_geometry" 10 units in front of the eye, then lit by "deferred_pointlight" and
 // "deferred_dirlight" the way the light pass draws (one point per light, additive, the
 // surface read back through projCoeffs). The light must land where the geometry is, fall
-// off with distance as the range says, and leave empty pixels alone.
+// off with distance as the range says, and leave empty pixels alone. The sky drawn behind
+// the square must come out of the composition in its own colour around it.
 #include "tests/content/ShowPrograms.h"
 #include "tests/render/GLContext.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -189,6 +191,61 @@ protected:
         return pixels;
     }
 
+    // Draws the sky with "deferred_geometry_cubemap" behind what the G-buffer holds, in
+    // one even colour, as the scenes' sky nodes do (depth test LessEqual).
+    void drawSky(const uint8_t colour[4])
+    {
+        std::string diagnostics;
+        const Ref<Program> sky = buildProgram("deferred_geometry_cubemap", 2, diagnostics);
+        ASSERT_TRUE(sky) << diagnostics;
+        GLuint cube = 0;
+        glGenTextures(1, &cube);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        for (GLenum face = 0; face < 6; ++face)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, colour);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, gbuffer.fbo);
+        glViewport(0, 0, size, size);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glUseProgram(sky->glName);
+        glActiveTexture(GL_TEXTURE0 + GLenum(sky->sampler("cubemap").unit));
+        glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
+        setMatrix(*sky, "ModelViewProjectionMatrix", projection().data(), 16);
+        std::vector<float> wall; // 5 units away, wider than the view there
+        for (auto [x, y] : {std::pair{-5.0f, -5.0f}, {5.0f, -5.0f}, {-5.0f, 5.0f}, {5.0f, 5.0f}})
+            wall.insert(wall.end(), {x, y, -5.0f});
+        draw(*sky, wall, {{"POSITION", 3}}, GL_TRIANGLE_STRIP, 4);
+        glDisable(GL_DEPTH_TEST);
+        glDeleteTextures(1, &cube);
+    }
+
+    // The plain composition ("blit") of the G-buffer with no light at all; its pixels.
+    std::vector<uint8_t> compose()
+    {
+        std::string diagnostics;
+        const Ref<Program> blit = buildProgram("blit", 2, diagnostics);
+        EXPECT_TRUE(blit) << diagnostics;
+        if (!blit)
+            return {};
+        Target window;
+        makeTarget(window, {GL_RGBA8}, false);
+        const uint8_t dark[4] = {0, 0, 0, 0};
+        const GLuint noLight = texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 1, 1, dark);
+        glUseProgram(blit->glName);
+        bindSampler(*blit, "diffuse_specular", gbuffer.textures[0]);
+        bindSampler(*blit, "normal_depth", gbuffer.textures[1]);
+        bindSampler(*blit, "light_accumulation", noLight);
+        const float unitSquareToClip[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+        setMatrix(*blit, "ProjectionMatrix", unitSquareToClip, 16);
+        draw(*blit, {0, 0, 1, 0, 0, 1, 1, 1}, {{"POSITION", 2}}, GL_TRIANGLE_STRIP, 4);
+        std::vector<uint8_t> pixels(size * size * 4);
+        glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glDeleteTextures(1, &noLight);
+        return pixels;
+    }
+
     static int red(const std::vector<uint8_t>& p, int x, int y) { return p[size_t(y * size + x) * 4]; }
 
     Ref<Program> geometry, point, distant;
@@ -229,6 +286,26 @@ TEST_F(GBufferRoundTrip, DistantLightShadesBySlopeTowardsIt)
     EXPECT_NEAR(red(p, size / 2, size / 2), 128, 3);
     EXPECT_NEAR(red(p, size / 2 + 10, size / 2 - 5), 128, 3); // flat square: even light
     EXPECT_EQ(red(p, 2, size - 3), 0);
+}
+
+TEST_F(GBufferRoundTrip, SkyShowsItsOwnColourAroundTheSurfaceInFrontOfIt)
+{
+    const uint8_t skyColour[4] = {64, 128, 192, 255};
+    drawSky(skyColour);
+    const std::vector<uint8_t> p = compose();
+    ASSERT_FALSE(p.empty());
+    // The square covers pixels 17 to 46 each way; everything outside it is sky.
+    int notSky = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            if (x >= 14 && x < 50 && y >= 14 && y < 50)
+                continue;
+            const uint8_t* texel = &p[size_t(y * size + x) * 4];
+            for (int c = 0; c < 3; ++c)
+                notSky += std::abs(int(texel[c]) - int(skyColour[c])) > 1;
+        }
+    EXPECT_EQ(notSky, 0);
+    EXPECT_EQ(red(p, size / 2, size / 2), 0); // the square, in front of the sky and unlit
 }
 
 } // namespace

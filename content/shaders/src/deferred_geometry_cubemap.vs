@@ -1,4 +1,5 @@
 #version 330 core
+#include <gbuffer.glsl>
 in vec3 POSITION;
 uniform mat4 ModelViewProjectionMatrix;
 out vec3 vDirection;
@@ -8,5 +9,5 @@ void main()
 {
     vDirection = POSITION;
     vec4 clip = ModelViewProjectionMatrix * vec4(POSITION, 1.0);
-    gl_Position = clip.xyww * vec4(1.0, 1.0, 0.99999, 1.0);
+    gl_Position = clip.xyww * vec4(1.0, 1.0, skyDepth, 1.0);
 }

@@ -15,7 +15,13 @@
 //   w = ndc.z * c[3] + c[4];  eye = (ndc.x * c[0], ndc.y * c[1], c[2]) / w
 // or, where only the camera's "ProjectionMatrix" is at hand, through that matrix.
 
-const float gbufferEmptyDepth = 0.99999;
+// The sky is pinned just short of the far plane, at this NDC depth
+// (deferred_geometry_cubemap). Nothing drawn reads as the clear's 1; the line between
+// the two lies halfway, since the half-float store moves the sky's depth by a few parts
+// in ten million either way, and a line at the sky's own depth would lose it on every
+// other triangle.
+const float skyDepth = 0.99999;
+const float gbufferEmptyDepth = 0.5 * (skyDepth + 1.0);
 
 vec4 encodeDiffuse(vec3 colour, float specular)
 {
