@@ -3,7 +3,8 @@
 // "deferred_dirlight" the way the light pass draws (one point per light, additive, the
 // surface read back through projCoeffs). The light must land where the geometry is, fall
 // off with distance as the range says, and leave empty pixels alone. The sky drawn behind
-// the square must come out of the composition in its own colour around it.
+// the square must come out of the composition in its own colour around it, with what the
+// light buffer holds over it (particles) added.
 #include "tests/content/ShowPrograms.h"
 #include "tests/render/GLContext.h"
 
@@ -221,8 +222,8 @@ protected:
         glDeleteTextures(1, &cube);
     }
 
-    // The plain composition ("blit") of the G-buffer with no light at all; its pixels.
-    std::vector<uint8_t> compose()
+    // The plain composition ("blit") of the G-buffer over an even light buffer; its pixels.
+    std::vector<uint8_t> compose(const uint8_t light[4])
     {
         std::string diagnostics;
         const Ref<Program> blit = buildProgram("blit", 2, diagnostics);
@@ -231,18 +232,17 @@ protected:
             return {};
         Target window;
         makeTarget(window, {GL_RGBA8}, false);
-        const uint8_t dark[4] = {0, 0, 0, 0};
-        const GLuint noLight = texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 1, 1, dark);
+        const GLuint lightBuffer = texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 1, 1, light);
         glUseProgram(blit->glName);
         bindSampler(*blit, "diffuse_specular", gbuffer.textures[0]);
         bindSampler(*blit, "normal_depth", gbuffer.textures[1]);
-        bindSampler(*blit, "light_accumulation", noLight);
+        bindSampler(*blit, "light_accumulation", lightBuffer);
         const float unitSquareToClip[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
         setMatrix(*blit, "ProjectionMatrix", unitSquareToClip, 16);
         draw(*blit, {0, 0, 1, 0, 0, 1, 1, 1}, {{"POSITION", 2}}, GL_TRIANGLE_STRIP, 4);
         std::vector<uint8_t> pixels(size * size * 4);
         glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glDeleteTextures(1, &noLight);
+        glDeleteTextures(1, &lightBuffer);
         return pixels;
     }
 
@@ -290,9 +290,9 @@ TEST_F(GBufferRoundTrip, DistantLightShadesBySlopeTowardsIt)
 
 TEST_F(GBufferRoundTrip, SkyShowsItsOwnColourAroundTheSurfaceInFrontOfIt)
 {
-    const uint8_t skyColour[4] = {64, 128, 192, 255};
+    const uint8_t skyColour[4] = {64, 128, 192, 255}, light[4] = {30, 20, 10, 0};
     drawSky(skyColour);
-    const std::vector<uint8_t> p = compose();
+    const std::vector<uint8_t> p = compose(light);
     ASSERT_FALSE(p.empty());
     // The square covers pixels 17 to 46 each way; everything outside it is sky.
     int notSky = 0;
@@ -302,10 +302,10 @@ TEST_F(GBufferRoundTrip, SkyShowsItsOwnColourAroundTheSurfaceInFrontOfIt)
                 continue;
             const uint8_t* texel = &p[size_t(y * size + x) * 4];
             for (int c = 0; c < 3; ++c)
-                notSky += std::abs(int(texel[c]) - int(skyColour[c])) > 1;
+                notSky += std::abs(int(texel[c]) - int(skyColour[c]) - int(light[c])) > 1;
         }
     EXPECT_EQ(notSky, 0);
-    EXPECT_EQ(red(p, size / 2, size / 2), 0); // the square, in front of the sky and unlit
+    EXPECT_EQ(red(p, size / 2, size / 2), light[0]); // the square in front shows its light
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The final composition into the window, shared by the eight "blit*" programs, which
 // select their inputs with WITH_SSAO, WITH_GLOW and WITH_DOF (include gbuffer.glsl first):
 //   light_accumulation   the lit picture (mipmapped when ssao, dof or glow is on)
-//   diffuse_specular     the colour of self-lit surfaces (the sky), shown as it is
+//   diffuse_specular     the colour of self-lit surfaces (the sky), shown as it is with
+//                        what particles added over it in the light buffer (no light
+//                        shades it, so that is all the light buffer holds there)
 //   normal_depth         which pixels are self-lit; the depth for the circle of confusion
 //   ssao_buffer          rgb bounced light, a visibility (1 = open)       WITH_SSAO
 //   lightstreaks         half-size glow, blur or streak image, added      WITH_GLOW
@@ -55,7 +57,8 @@ vec3 defocused(float coc)
 void main()
 {
     vec4 nd = unpackNormalDepth(textureLod(normal_depth, vUV, 0.0));
-    vec3 colour = textureLod(light_accumulation, vUV, 0.0).rgb;
+    vec3 lit = textureLod(light_accumulation, vUV, 0.0).rgb;
+    vec3 colour = lit;
 #ifdef WITH_DOF
     float coc = circleOfConfusion(eyeDistance(nd.w, CameraRange));
     if (coc > 0.0)
@@ -66,7 +69,7 @@ void main()
     colour = colour * ambient.a + ambient.rgb;
 #endif
     if (isSelfLit(nd))
-        colour = textureLod(diffuse_specular, vUV, 0.0).rgb;
+        colour = textureLod(diffuse_specular, vUV, 0.0).rgb + lit;
 #ifdef WITH_GLOW
     colour += texture(lightstreaks, vUV).rgb * glowStrength;
 #endif
