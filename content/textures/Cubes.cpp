@@ -5,6 +5,7 @@
 
 #include "content/gen/Vec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -72,26 +73,36 @@ Colour plants(Vec3 d)
     return scaled(base, 0.55f + 0.45f * smooth(-0.6f, 0.6f, d.y));
 }
 
-// Forest sky: blue deepening towards the zenith, clouds, hazy hills and a skyline of
-// spruce tops, dark forest floor below.
+// One row of spruce tops along the horizon: `count` trees round the circle, each a
+// spike of its own height; the elevation of the row's outline at longitude u.
+float spruceRow(float u, int count, float low, float spread, uint32_t seed)
+{
+    const float t = float(count) * u;
+    const float f = t - std::floor(t);
+    const float height = low + spread * hashUnit(int(std::floor(t)), 0, seed);
+    return height * (1.0f - std::fabs(f - 0.5f) * 2.0f);
+}
+
+// Forest sky at nightfall: deep blue at the zenith, a cold afterglow low on one side,
+// thin clouds holding the last light, dark hills and a ragged skyline of spruce tops in
+// two rows, the forest floor black below. Dark, so that lamps, glow and the closing
+// credits stand out against it.
 Colour forestSky(Vec3 d)
 {
     const float u = longitude(d);
     const float elev = d.y;
     const float hills = 0.06f + 0.05f * (fbm(u, 0.5f, 3, 4, 0.5f, 411) * 0.5f + 0.5f);
-    // Spruce spikes: a saw-tooth of triangles along the horizon.
-    const float trees = 64.0f * u;
-    const float f = trees - std::floor(trees);
-    const float treeHeight = 0.02f + 0.05f * hashUnit(int(std::floor(trees)), 0, 412);
-    const float skyline = 0.0f + treeHeight * (1.0f - std::fabs(f - 0.5f) * 2.0f) + 0.015f * fbm(u, 0.2f, 16, 2, 0.5f, 413);
-    const Colour zenith = hex(0x2a5fa8), horizon = hex(0xc8dcea);
-    Colour sky = mix(horizon, zenith, smooth(0.0f, 0.7f, elev));
+    const float skyline = std::max(spruceRow(u, 64, 0.02f, 0.05f, 412), spruceRow(u, 97, 0.015f, 0.035f, 415)) +
+                          0.015f * fbm(u, 0.2f, 16, 2, 0.5f, 413);
+    const float afterglow = std::pow(0.5f + 0.5f * std::cos(2.0f * pi * (u - 0.3f)), 3.0f);
+    const Colour horizon = mix(hex(0x1e2a44), hex(0x5a5670), afterglow);
+    Colour sky = mix(horizon, hex(0x060a18), smooth(0.0f, 0.55f, elev));
     const float cloud = smooth(0.1f, 0.6f, fbm(u * 1.0f, elev * 0.5f + 0.5f, 4, 5, 0.5f, 414) * 0.5f + 0.5f) * smooth(0.02f, 0.2f, elev);
-    sky = mix(sky, hex(0xf4f2ee), cloud * 0.8f);
+    sky = mix(sky, mix(hex(0x262c3e), hex(0x5c5466), afterglow * smooth(0.5f, 0.05f, elev)), cloud * 0.7f);
     if (elev < hills)
-        sky = mix(hex(0x6f8aa0), hex(0x8aa4b8), clamp01(elev / hills));
+        sky = mix(hex(0x0e1624), hex(0x1a2438), clamp01(elev / hills));
     if (elev < skyline)
-        sky = mix(hex(0x0f1e14), hex(0x1c3322), clamp01((elev + 0.2f) * 2.0f));
+        sky = mix(hex(0x020504), hex(0x07100c), clamp01((elev + 0.2f) * 2.0f));
     return sky;
 }
 
