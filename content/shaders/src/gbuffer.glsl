@@ -16,10 +16,10 @@
 // or, where only the camera's "ProjectionMatrix" is at hand, through that matrix.
 
 // The sky is pinned just short of the far plane, at this NDC depth
-// (deferred_geometry_cubemap). Nothing drawn reads as the clear's 1; the line between
-// the two lies halfway, since the half-float store moves the sky's depth by a few parts
-// in ten million either way, and a line at the sky's own depth would lose it on every
-// other triangle.
+// (deferred_geometry_cubemap); nothing drawn reads as the clear's 1. The line between
+// the two lies halfway: the sky's depth comes back from the half-float store a step of
+// 6e-8 to either side, so a line at the sky's own depth would lose it on every other
+// triangle.
 const float skyDepth = 0.99999;
 const float gbufferEmptyDepth = 0.5 * (skyDepth + 1.0);
 
