@@ -187,9 +187,7 @@ protected:
         setMatrix(program, "ProjectionMatrix", projection().data(), 16);
         draw(program, vertex, {{"POSITION", 3}, {"NORMAL", 3}, {"COLOR", 3}, {"TEXCOORD", 3}}, GL_POINTS, 1);
         glDisable(GL_BLEND);
-        std::vector<uint8_t> pixels(size * size * 4);
-        glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return readColour();
     }
 
     // Draws the sky with "deferred_geometry_cubemap" behind what the G-buffer holds, in
@@ -240,9 +238,15 @@ protected:
         const float unitSquareToClip[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
         setMatrix(*blit, "ProjectionMatrix", unitSquareToClip, 16);
         draw(*blit, {0, 0, 1, 0, 0, 1, 1, 1}, {{"POSITION", 2}}, GL_TRIANGLE_STRIP, 4);
+        glDeleteTextures(1, &lightBuffer);
+        return readColour();
+    }
+
+    // The bound framebuffer's colour, RGBA8.
+    static std::vector<uint8_t> readColour()
+    {
         std::vector<uint8_t> pixels(size * size * 4);
         glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        glDeleteTextures(1, &lightBuffer);
         return pixels;
     }
 
