@@ -3,10 +3,9 @@
 // heap it may misplace and die on, so those programs load the driver's code generator at
 // start-up (platform/CMakeLists.txt). After the driver has compiled and drawn, every
 // thread-local block of this thread must sit in the static area below the thread pointer.
-#include "platform/HiddenGLWindow.h"
+#include "tests/render/GLContext.h"
+#include "render/Device.h"
 
-#include <GL/glew.h>
-#include <gtest/gtest.h>
 #include <link.h>
 
 #include <cstdint>
@@ -33,42 +32,32 @@ std::vector<ThreadLocalBlock> threadLocalBlocks()
     return blocks;
 }
 
-GLuint stage(GLenum kind, const char* source)
+Ref<Shader> shader(ShaderType type, const char* body)
 {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
+    Ref<Shader> s(new Shader(type));
+    s->source = std::string("#version 330 core\n") + body;
+    return s;
 }
 
-// One triangle through a program, so that the driver generates its code and rasterises.
-void drawOnce()
-{
-    const GLuint program = glCreateProgram();
-    const GLuint vertex = stage(GL_VERTEX_SHADER, "#version 330 core\nvoid main() { gl_Position = vec4(float(gl_VertexID & 1) * 2.0 - 1.0, float(gl_VertexID >> 1) * 2.0 - 1.0, 0.0, 1.0); }\n");
-    const GLuint fragment = stage(GL_FRAGMENT_SHADER, "#version 330 core\nout vec4 colour; void main() { colour = vec4(1.0, 0.5, 0.25, 1.0); }\n");
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    GLuint vao = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glUseProgram(program);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glFinish();
-    glDeleteVertexArrays(1, &vao);
-    glDeleteProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-}
+struct LeakCheckNextToTheDriver : GLTest {};
 
 } // namespace
 
-TEST(LeakCheckNextToTheDriver, EveryThreadLocalBlockTheDriverTouchesIsStatic)
+TEST_F(LeakCheckNextToTheDriver, EveryThreadLocalBlockTheDriverTouchesIsStatic)
 {
-    HiddenGLWindow window("leak check", 16, 16);
-    ASSERT_TRUE(window.error.empty()) << window.error;
-    drawOnce();
+    // One triangle through a program, so that the driver generates its code and rasterises.
+    Ref<Program> program(new Program);
+    program->vertexShader = shader(ShaderType::Vertex, "in vec3 POSITION; void main() { gl_Position = vec4(POSITION, 1.0); }\n");
+    program->fragmentShader = shader(ShaderType::Fragment, "out vec4 colour; void main() { colour = vec4(1.0, 0.5, 0.25, 1.0); }\n");
+    ASSERT_TRUE(program->link());
+    Ref<Device> device(new Device);
+    device->reset();
+    glUseProgram(program->glName);
+    device->bindVertexBuffer(fullTargetTriangle());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFinish();
+    device->reset();
+
     // The static blocks take a few kilobytes; heap blocks lie far away in other mappings.
     constexpr uintptr_t staticReach = 1 << 20;
     const uintptr_t threadPointer = uintptr_t(__builtin_thread_pointer());
