@@ -1,13 +1,16 @@
-// scene_stills NAME OUT_DIR WIDTHxHEIGHT BEAT... [--warmup BEATS]: renders the scheduled
-// scene NAME at the given beats into OUT_DIR/<name>-BEAT.png, from the data folder in the
-// working directory.
+// scene_stills NAME OUT_DIR WIDTHxHEIGHT BEAT... [--warmup BEATS] [--fps N]: renders the
+// scheduled scene NAME at the given beats into OUT_DIR/<name>-BEAT.png, from the data
+// folder in the working directory, without loading the rest of the show.
 //
-// Before each still the scene runs its updates at the show's frame step (1/60 s of music)
-// from BEATS before it (16 by default; never before the scene's start, nor before the
-// previous still, whose history it continues), so particles, rain and other effects with
-// a history have one; only the last three frames are rendered.
+// Before each still the scene and the Overlay draw every frame at N frames a second (30
+// by default) from BEATS before it (16 by default; never before the scene's start, nor
+// before the previous still, whose history it continues), on the capture's frame clock.
+// So a still is the frame the show shows at that beat when played from the warm-up's
+// start: with a warm-up back to the scene's start, the frame lyngsprett-capture writes.
 #include "parts/Schedule.h"
 #include "parts/bench/ShowHarness.h"
+#include "pipeline/Overlay.h"
+#include "tools/capture/CapturePlan.h"
 #include "tools/capture/Image.h"
 
 #include <algorithm>
@@ -22,7 +25,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: scene_stills NAME OUT_DIR WIDTHxHEIGHT BEAT... [--warmup BEATS]\n");
+    std::fprintf(stderr, "usage: scene_stills NAME OUT_DIR WIDTHxHEIGHT BEAT... [--warmup BEATS] [--fps N]\n");
     return 2;
 }
 
@@ -45,16 +48,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "scene_stills: no scene \"%s\" on the schedule\n", argv[1]);
         return 2;
     }
-    float warmup = 16;
+    double warmup = 16;
+    int fps = 30;
     std::vector<std::string> beats;
     for (int i = 4; i < argc; ++i) {
         if (std::strcmp(argv[i], "--warmup") == 0 && i + 1 < argc)
-            warmup = std::strtof(argv[++i], nullptr);
+            warmup = std::strtod(argv[++i], nullptr);
+        else if (std::strcmp(argv[i], "--fps") == 0 && i + 1 < argc)
+            fps = std::atoi(argv[++i]);
         else
             beats.push_back(argv[i]);
     }
-    if (beats.empty())
+    if (beats.empty() || fps <= 0)
         return usage();
+    std::vector<int64_t> frames;
+    for (const std::string& text : beats)
+        frames.push_back(stillFrame(std::strtod(text.c_str(), nullptr), fps));
+    const double sceneStart = entry->beats.start;
+    FrameWalk walk(planCapture(frames, fps, [&](double beat) { return std::max(sceneStart, beat - warmup); }));
 
     ShowHarness show(width, height);
     if (!show.ready()) {
@@ -62,27 +73,25 @@ int main(int argc, char** argv)
         return 1;
     }
     Ref<Part> scene = entry->make();
-    if (!scene->init())
+    Ref<Part> overlay(new Overlay);
+    if (!scene->init() || !overlay->init())
         return 1;
-    float ranUpTo = entry->beats.start;
-    for (const std::string& text : beats) {
-        const float beat = std::strtof(text.c_str(), nullptr);
-        const float lastRendered = beat - 0.1f;
-        for (float b = std::max(ranUpTo, beat - warmup); b < lastRendered; b += beatsPerFrame)
-            scene->update(b);
-        // A few frames before the still, as in the show, so every double-buffered mesh
-        // has been written.
-        for (float b = lastRendered; b < beat; b += 0.05f)
-            show.frame(*scene, b);
-        show.frame(*scene, beat);
-        ranUpTo = beat;
+    for (; !walk.done(); walk.next()) {
+        show.frame({scene.get(), overlay.get()}, float(beatOfFrame(walk.frame(), fps)));
+        if (!walk.kept())
+            continue;
         RgbImage image(width, height);
         image.pixels = show.pixels();
-        const std::string path = std::string(argv[2]) + "/" + lowerCase(entry->name) + "-" + text + ".png";
-        std::string error;
-        if (!writePng(path, image, error)) {
-            std::fprintf(stderr, "scene_stills: %s\n", error.c_str());
-            return 1;
+        // Several beats may fall on one frame; each gets its file.
+        for (size_t i = 0; i < beats.size(); ++i) {
+            if (frames[i] != walk.frame())
+                continue;
+            const std::string path = std::string(argv[2]) + "/" + lowerCase(entry->name) + "-" + beats[i] + ".png";
+            std::string error;
+            if (!writePng(path, image, error)) {
+                std::fprintf(stderr, "scene_stills: %s\n", error.c_str());
+                return 1;
+            }
         }
     }
     return 0;

@@ -26,14 +26,16 @@ ShowHarness::~ShowHarness()
     }
 }
 
-void ShowHarness::frame(Part& part, float beat)
+void ShowHarness::frame(const std::vector<Part*>& parts, float beat)
 {
     device->reset();
     gl.ClearColor(0, 0, 0, 0);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    part.update(beat);
     RenderContext renderContext = device;
-    part.render(renderContext, beat);
+    for (Part* part : parts) {
+        part->update(beat);
+        part->render(renderContext, beat);
+    }
     glFinish();
 }
 

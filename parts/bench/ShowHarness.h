@@ -25,8 +25,11 @@ public:
 
     bool ready() const { return error.empty(); }
 
-    // One frame of a Part at a beat, as the show draws it, finished on the GPU.
-    void frame(Part& part, float beat);
+    // One frame of a Part at a beat, finished on the GPU.
+    void frame(Part& part, float beat) { frame({&part}, beat); }
+    // One frame of Parts updated and drawn in turn at a beat, as the show's Timeline
+    // does (a scene, then the Overlay), finished on the GPU.
+    void frame(const std::vector<Part*>& parts, float beat);
     // The window's pixels, top row first, RGB.
     std::vector<uint8_t> pixels() const;
 

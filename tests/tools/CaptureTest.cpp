@@ -162,6 +162,19 @@ TEST(CapturePlan, ConsecutiveFramesAcrossASceneChangeStayOneSegment)
     EXPECT_EQ(plan[0].kept, frames);
 }
 
+TEST(CapturePlan, TheWalkDrawsEverySegmentFromItsFirstFrameAndKeepsOnlyItsKeptFrames)
+{
+    FrameWalk walk({{10, {11, 13}}, {20, {20}}});
+    EXPECT_EQ(walk.planned(), 5);
+    std::vector<std::pair<int64_t, bool>> drawn;
+    for (; !walk.done(); walk.next())
+        drawn.push_back({walk.frame(), walk.kept()});
+    EXPECT_EQ(drawn, (std::vector<std::pair<int64_t, bool>>{{10, false}, {11, true}, {12, false}, {13, true}, {20, true}}));
+    EXPECT_FALSE(walk.kept());
+    EXPECT_EQ(walk.frame(), 20);
+    EXPECT_TRUE(FrameWalk({}).done());
+}
+
 TEST(CaptureImage, FlipAndScale)
 {
     RgbImage image(4, 2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr double beatsPerSecond = double(showTempo) / 60.0;
@@ -45,6 +46,27 @@ int64_t framesToDraw(const std::vector<CaptureSegment>& plan)
     for (const CaptureSegment& segment : plan)
         frames += segment.kept.back() - segment.first + 1;
     return frames;
+}
+
+FrameWalk::FrameWalk(std::vector<CaptureSegment> segments) : plan(std::move(segments))
+{
+    if (!plan.empty())
+        current = plan.front().first;
+}
+
+void FrameWalk::next()
+{
+    if (done())
+        return;
+    if (kept())
+        ++keptIndex;
+    if (keptIndex < plan[segment].kept.size()) {
+        ++current;
+        return;
+    }
+    keptIndex = 0;
+    if (++segment < plan.size())
+        current = plan[segment].first;
 }
 
 int64_t stillFrame(double beat, int fps)

@@ -19,12 +19,9 @@ std::string sceneNameAt(double beat)
 }
 
 CaptureShow::CaptureShow(const CaptureOptions& options, const std::vector<int64_t>& keptFrames, FrameSink sink)
-    : options(options), plan(planCapture(keptFrames, options.fps, sceneStartAt)), sink(std::move(sink)),
+    : options(options), walk(planCapture(keptFrames, options.fps, sceneStartAt)), sink(std::move(sink)),
       image(options.width, options.height)
 {
-    planned = framesToDraw(plan);
-    if (!plan.empty())
-        frame = plan.front().first;
 }
 
 bool CaptureShow::configure()
@@ -52,7 +49,7 @@ void CaptureShow::startMusic() {}
 
 float CaptureShow::readBeat()
 {
-    return float(beatOfFrame(frame, options.fps));
+    return float(beatOfFrame(walk.frame(), options.fps));
 }
 
 void CaptureShow::onFrame()
@@ -68,7 +65,7 @@ void CaptureShow::onFrame()
         // Loading is over: from here on a stop signal lets the frame in hand finish.
         deferStopSignals();
         if (progressOut)
-            progress.emplace(planned, progressOut, progressOnTerminal, monotonicSeconds());
+            progress.emplace(walk.planned(), progressOut, progressOnTerminal, monotonicSeconds());
     }
     Lyngsprett::onFrame();
     ++drawn;
@@ -76,16 +73,14 @@ void CaptureShow::onFrame()
         progress->update(drawn, monotonicSeconds());
     if (!readback)
         readback = std::make_unique<WindowReadback>(image.width, image.height);
-    const bool kept = frame == plan[segment].kept[keptIndex];
-    if (kept) {
+    if (walk.kept()) {
         deliver(1);
         readback->start();
-        pendingFrames.push_back(frame);
-        ++keptIndex;
+        pendingFrames.push_back(walk.frame());
     } else {
         deliver(0);
     }
-    advance();
+    walk.next();
     if (complete())
         deliver(0);
     if (complete() || failed)
@@ -116,15 +111,4 @@ void CaptureShow::onRelease()
     readback.reset();
     pendingFrames.clear();
     Lyngsprett::onRelease();
-}
-
-void CaptureShow::advance()
-{
-    if (keptIndex < plan[segment].kept.size()) {
-        ++frame;
-        return;
-    }
-    keptIndex = 0;
-    if (++segment < plan.size())
-        frame = plan[segment].first;
 }

@@ -41,7 +41,7 @@ public:
     bool succeeded() const { return complete() && !failed; }
     // Frames drawn, kept or not.
     int64_t framesDrawn() const { return drawn; }
-    int64_t framesPlanned() const { return planned; }
+    int64_t framesPlanned() const { return walk.planned(); }
     // Reports progress on `out` from the first frame on (see ProgressLine).
     void showProgress(std::FILE* out, bool terminal);
 
@@ -51,23 +51,18 @@ protected:
     float readBeat() override;
 
 private:
-    bool complete() const { return segment >= plan.size(); }
-    void advance();
+    bool complete() const { return walk.done(); }
     // Hands read-back frames to the sink while more than `keep` copies are pending.
     void deliver(size_t keep);
 
     CaptureOptions options;
-    std::vector<CaptureSegment> plan;
+    FrameWalk walk;
     FrameSink sink;
     RgbImage image;
     // Kept frames are read back one frame late, while the next is drawn.
     std::unique_ptr<WindowReadback> readback;
     std::deque<int64_t> pendingFrames;
-    size_t segment = 0;
-    size_t keptIndex = 0;
-    int64_t frame = 0;
     int64_t drawn = 0;
-    int64_t planned = 0;
     bool failed = false;
     std::FILE* progressOut = nullptr;
     bool progressOnTerminal = false;
