@@ -137,7 +137,8 @@ TEST_F(IntroGLTest, DissolvesFireOnePerFrameIntoSlotEventModSixAndRestartOnASeek
         EXPECT_TRUE(slot(i).running) << i;
         EXPECT_EQ(slot(i).mask, 1 << events()[i].number) << i;
         EXPECT_EQ(slot(i).node->enabled, 1) << i;
-        EXPECT_GT(slot(i).cloud->liveCount(), 1000) << "the capture gave the word's particles, " << i;
+        // A particle every tenth of a unit over the word's ink.
+        EXPECT_GT(slot(i).cloud->liveCount(), 300) << "the capture gave the word's particles, " << i;
         // The word is drawn in the other passes again.
         EXPECT_EQ(events()[i].source->passMask, IntroPass::Mirrored) << i;
     }
@@ -166,7 +167,12 @@ TEST_F(IntroGLTest, ADissolveDriftsAlongItsEventsDirection)
         frame(events()[i].time);
         ASSERT_EQ(intro->clouds().nextEvent, i + 1);
         const Vec3 before = mean(particles(*slot(i).cloud));
-        frame(events()[i].time + 2);
+        // The word keeps its shape for its first moments: few particles leave at once.
+        frame(events()[i].time + 1);
+        const Vec3 resting = mean(particles(*slot(i).cloud));
+        EXPECT_LT(std::fabs(resting.x - before.x) + std::fabs(resting.z - before.z), 0.25f);
+        // Once they have rested (under a third of the 24-beat life), they drift.
+        frame(events()[i].time + 10);
         const Vec3 after = mean(particles(*slot(i).cloud));
         const float sx = events()[i].vector[0] > 0 ? 1.0f : -1.0f, sz = events()[i].vector[1] > 0 ? 1.0f : -1.0f;
         EXPECT_GT((after.x - before.x) * sx, 0.5f);

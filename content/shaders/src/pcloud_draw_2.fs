@@ -1,8 +1,8 @@
 #version 330 core
 #include <pcloud_draw_light.glsl>
 
-// Bubbles, added to the light.
-vec3 spriteLight(vec4 sprite)
+// Bubbles of the piece's paint, added to the light a little below the lit paint's own.
+float spriteLight(vec4 sprite)
 {
-    return sprite.rgb * vec3(0.7, 0.85, 1.0);
+    return dot(sprite.rgb, vec3(0.3, 0.4, 0.3)) * 0.8;
 }

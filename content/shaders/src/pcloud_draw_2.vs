@@ -1,7 +1,8 @@
 #version 330 core
+#include <pcloud_grain_2.glsl>
 #include <pcloud_draw_vertex.glsl>
 
 void main()
 {
-    emitCloudPoint(0.12);
+    emitCloudPoint();
 }

@@ -2,7 +2,7 @@
 #include <pcloud_draw_light.glsl>
 
 // Dust, added to the light.
-vec3 spriteLight(vec4 sprite)
+float spriteLight(vec4 sprite)
 {
-    return sprite.rgb * sprite.a * vec3(1.0, 0.8, 0.55);
+    return dot(sprite.rgb, vec3(0.3, 0.4, 0.3)) * sprite.a;
 }

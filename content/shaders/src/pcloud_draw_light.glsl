@@ -1,6 +1,6 @@
-// Fragment stage of the clouds that add to the light: a sprite that fades as it ages and
-// softly where it meets the scene. The including program defines spriteLight, the light
-// of an unfaded sprite texel.
+// Fragment stage of the clouds that add to the light: a sprite in its particle's colour
+// that fades as it ages and softly where it meets the scene. The including program
+// defines spriteLight, how much of its colour an unfaded sprite texel gives.
 #include <gbuffer.glsl>
 #include <soft_depth.glsl>
 
@@ -10,14 +10,15 @@ uniform vec2 viewport;
 uniform float projCoeffs[5];
 in float vAge;
 in vec3 vEye;
+in vec3 vColour;
+in float vWeight;
 out vec4 outLight;
 
-vec3 spriteLight(vec4 sprite);
+float spriteLight(vec4 sprite);
 
 void main()
 {
-    vec4 sprite = texture(particle, gl_PointCoord);
     float fade = 1.0 - smoothstep(0.4, 1.0, vAge);
     float visible = softVisibility(normal_depth, viewport, projCoeffs, vEye.z, 0.3);
-    outLight = vec4(spriteLight(sprite) * fade * visible, fade * visible);
+    outLight = vec4(vColour * spriteLight(texture(particle, gl_PointCoord)) * vWeight * visible, fade);
 }
