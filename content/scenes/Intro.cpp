@@ -104,8 +104,9 @@ bool buildIntro(const std::string& models, const std::string& scenes)
             cutPiece(mesh, Cut(b % cutKinds), {float(b - 35) * 12.0f, 0.0f, -30.0f}, 9.0f, 0.3f * float(b), 0.06f);
         }
     }
-    mesh.beginBin(); // waterBin
-    mesh.grid(Placement{}, 760.0f, 760.0f, 8, 8, [](float, float) { return 0.0f; }, {72.0f, 72.0f});
+    mesh.beginBin(); // waterBin: below the origin by more than waterPosition lifts it, so the
+                     // water lies under every piece and ornament and they float on it
+    mesh.grid(Placement::translate({0.0f, -1.2f, 0.0f}), 760.0f, 760.0f, 8, 8, [](float, float) { return 0.0f; }, {72.0f, 72.0f});
 
     // River path (riverItem).
     LwsItem path = nullItem("River");

@@ -27,7 +27,7 @@ constexpr int itemCount = captureCameraItem + 1;
 
 // Bins.
 constexpr int ornamentBin = 37; // the rosette, modelled around ornamentPivot
-constexpr int waterBin = 40;    // a plane around the origin, placed at waterPosition
+constexpr int waterBin = 40;    // a plane below the origin, placed at waterPosition under every piece
 constexpr IndexRange wordBins{41, 50};
 
 constexpr float ornamentPivot[3] = {-42.6f, 0.0f, -12.5f};

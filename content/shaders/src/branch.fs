@@ -14,6 +14,13 @@ void main()
     float grown = clamp((time - vUV.y) * 2.0, 0.0, 1.0);
     if (grown <= 0.0)
         discard;
-    vec2 uv = vec2(vUV.x, fract(vUV.y * 0.5));
-    outColour = paper(texture(diffuse, uv), vNormal, uv) * grown;
+    // The texture repeats every two beats along the ribbon; the level of detail follows the
+    // unwrapped coordinate, or the wrap would pick the coarsest level, a streak across it.
+    vec2 along = vec2(vUV.x, vUV.y * 0.5);
+    vec2 uv = vec2(along.x, fract(along.y));
+    vec4 printed = textureGrad(diffuse, uv, dFdx(along), dFdy(along));
+    // Cut out, not blended: what lies behind (the water, drawn later) shows between.
+    if (printed.a < 0.5)
+        discard;
+    outColour = paper(printed, vNormal, uv) * grown;
 }

@@ -9,5 +9,9 @@ out vec4 outColour;
 
 void main()
 {
-    outColour = paper(texture(diffuse, vUV), vNormal, vUV);
+    vec4 printed = texture(diffuse, vUV);
+    // Cut out, not blended: what lies behind (the water, drawn later) shows between.
+    if (printed.a < 0.5)
+        discard;
+    outColour = paper(printed, vNormal, vUV);
 }
