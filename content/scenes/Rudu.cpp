@@ -1,6 +1,6 @@
-// Rudu: the river. ruduA-1.rmsh: river bed with the boulder of the iron fall, water
-// surface, stepping stones (bin 2), the painted rosemaling plate (around the origin),
-// telegraph pole, sluice gate, six fiddle-shaped pieces around their pivots, footbridge.
+// Rudu: the river. ruduA-1.rmsh: river bed between hillsides, water surface, stepping
+// stones (bin 2), the painted rosemaling plate (around the origin), telegraph pole, the
+// iron boulder of the iron fall with the sluice gate, six fiddle-shaped pieces around their pivots, footbridge.
 // rudu.lws: two spares, the plates, the poles, a spare, the fiddle pieces, a spare, the
 // tube paths, a spare, the point lights, the capture camera and the camera. The numbers
 // are in content/show/Rudu.h.
@@ -23,10 +23,11 @@ float bedHeight(float x, float z)
     const float ax = std::fabs(x);
     float h = ax < 9.0f ? -1.2f + 0.3f * std::cos(x * 0.35f) : -1.2f + 3.8f * std::min(1.0f, (ax - 9.0f) / 6.0f);
     h += 0.25f * std::sin(z * 0.21f + x * 0.13f) * std::min(1.0f, ax / 9.0f);
-    const float dz = z - 21.0f, r2 = 90.0f - x * x - dz * dz;
-    if (r2 > 0.0f)
-        h = std::max(h, 2.0f + std::sqrt(r2) * 1.02f - 0.3f);
-    return h;
+    // Beyond the banks the ground climbs into hillsides, and the valley closes upstream,
+    // so that looking over the river the camera meets land, not the empty dark.
+    h += 0.8f * std::max(0.0f, ax - 18.0f) + 0.35f * std::sin(z * 0.09f + x * 0.05f) * std::min(1.0f, std::max(0.0f, ax - 18.0f) / 6.0f);
+    const float up = std::clamp((z - 40.0f) / 50.0f, 0.0f, 1.0f);
+    return h + 75.0f * up * up;
 }
 
 } // namespace
@@ -58,7 +59,9 @@ bool buildRudu(const std::string& models, const std::string& scenes)
         mesh.cylinder(Placement::translate({x, 5.05f, 0}), 0.04f, 0.15f, 6);
     for (float x : {-0.45f, 0.45f})
         mesh.cylinder(Placement::translate({x, 2.05f, 0}), 0.04f, 0.15f, 6);
-    mesh.beginBin(); // sluiceBin: sluice gate across the river
+    mesh.beginBin(); // sluiceBin: the iron boulder the iron falls on (where the stream's
+                     // sphere bounces it), and the sluice gate across the river
+    mesh.sphere(Placement::translate({0.0f, 1.7f, 21.0f}), 9.5f, 16, 32, {6.0f, 3.0f});
     for (float x : {-10.0f, 10.0f})
         mesh.box(Placement::translate({x, 2.5f, -40.0f}), {0.6f, 6.0f, 0.6f});
     mesh.box(Placement::translate({0, 5.2f, -40.0f}), {21.0f, 0.5f, 0.5f});

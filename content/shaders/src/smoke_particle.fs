@@ -19,8 +19,10 @@ layout(location = 1) out vec4 outNormalDepth;
 void main()
 {
     vec4 sprite = texture(diffuse, sUV);
-    float breakup = texture(noise, sUV * 0.5 + sEye.xy * 0.05).r;
-    float a = sprite.a * smoothstep(0.2, 0.6, breakup + 0.3) * sAlpha;
+    // Drops (sAlpha up to 1) break up finely into droplets; the thin puffs stay soft.
+    float drop = step(0.4, sAlpha);
+    float breakup = texture(noise, sUV * mix(0.5, 2.5, drop) + sEye.xy * 0.05).r;
+    float a = sprite.a * smoothstep(mix(0.2, 0.45, drop), mix(0.6, 0.7, drop), breakup + 0.3) * sAlpha;
     if (a < 0.02)
         discard;
     vec3 n = normalize(texture(bumpmap, sUV).rgb * 2.0 - 1.0) + sUp * 1.5;

@@ -3,7 +3,8 @@
 // the haze puffs' places (the others sit at the origin) and each one's size, so the
 // spray's places come from the vertex number, the same every frame, on the sides the
 // emitter gives them (the first 341 right of the current, the rest left of it). Each drop
-// is thrown up off the water and falls back downstream, over and over; the puffs drift.
+// is thrown up off the water and falls back downstream, over and over, a third of its
+// size; the puffs drift.
 in vec3 POSITION;
 in vec3 NORMAL;
 uniform float time; // beats / 32
@@ -28,8 +29,9 @@ void main()
         float phase = fract(time * (10.0 + 6.0 * hash(i + 1.9)) + hash(i + 5.7));
         float height = 1.0 + 1.6 * hash(i + 2.3);
         p = spawn + vec3((hash(i + 4.4) - 0.5) * 1.5 * phase, 4.0 * height * phase * (1.0 - phase), -3.0 * phase);
-        scale = sin(3.14159265 * phase);
-        alpha = scale;
+        // A drop is a small fleck, not a puff: the sprite's noise breaks it into droplets.
+        alpha = sin(3.14159265 * phase);
+        scale = 0.35 * alpha;
     } else {
         p += vec3(sin(time * 6.0 + i) * 2.0, cos(time * 4.0 + i * 1.7) * 0.5, sin(time * 3.0 + i * 0.3));
     }
