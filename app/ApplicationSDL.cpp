@@ -3,6 +3,7 @@
 #include "platform/GLCapabilities.h"
 #include "platform/InputEvent.h"
 #include "platform/StartupFailure.h"
+#include "platform/StopSignals.h"
 #include "platform/ThreadPlacement.h"
 #include "render/GL.h"
 
@@ -19,14 +20,26 @@ bool ApplicationSDL::run()
 {
     if (!configure() || !initialize())
         return false;
-    if (!pumpMessage())
-        return true;
-    do {
+    // Loading is over: from here on a stop signal lets the frame in hand finish.
+    deferStopSignals();
+    while (pumpMessages()) {
         if (window.exists() && window.hasContext()) {
             onFrame();
             swapBuffers();
         }
-    } while (pumpMessage());
+    }
+    return true;
+}
+
+bool ApplicationSDL::pumpMessages()
+{
+    // Everything queued until now, in order: at a few frames a second, one event per frame
+    // let a burst of keys pile up in front of Escape and the close button. Events queued
+    // while these are handled wait for the next frame.
+    do {
+        if (!pumpMessage())
+            return false;
+    } while (window.hasPendingEvent());
     return true;
 }
 
@@ -82,13 +95,14 @@ void ApplicationSDL::shutdown()
 
 bool ApplicationSDL::pumpMessage()
 {
-    if (quitPosted)
-        return false;
     SDL_Event event;
-    if (!window.takeEvent(event))
-        return true;
-    dispatch(translateEvent(event));
-    return true;
+    if (!quitPosted && window.takeEvent(event))
+        dispatch(translateEvent(event));
+    // A requested close and SIGINT or SIGTERM (noted by their handler) take the close path
+    // at once, ahead of whatever is still queued.
+    if (closeRequested || stopSignal())
+        destroyWindow();
+    return !quitPosted;
 }
 
 void ApplicationSDL::dispatch(const InputEvent& e)
@@ -128,7 +142,7 @@ void ApplicationSDL::swapBuffers()
 
 void ApplicationSDL::requestQuit()
 {
-    window.postClose();
+    closeRequested = true;
 }
 
 void* ApplicationSDL::windowHandle()

@@ -1,7 +1,7 @@
 // ApplicationSDL: the application frame on SDL2. It turns the WindowSettings into the
-// window and GL context, loads and checks GL, runs the main loop (one frame, then at most
-// one event, never sleeping, with at most two frames queued in the driver) and turns
-// events into the Application handlers.
+// window and GL context, loads and checks GL, runs the main loop (one frame, then every
+// pending event, never sleeping, with at most two frames queued in the driver) and turns
+// events and stop signals into the Application handlers and the close path.
 // The handlers themselves stay abstract; ApplicationAdapter gives them empty bodies.
 #pragma once
 
@@ -26,6 +26,8 @@ public:
 
 private:
     bool checkContext();
+    // Takes every pending event, in order; false once the show is closing.
+    bool pumpMessages();
     void dispatch(const InputEvent& event);
     // The one teardown path for close requests, the close button and a failed start-up:
     // the application releases with the context current, then context and window go.
@@ -33,6 +35,7 @@ private:
 
     Window window;
     FramePacer pacer;
+    bool closeRequested = false; // by requestQuit, taken by the next pump
     bool quitPosted = false;
 };
 

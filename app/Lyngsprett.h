@@ -42,6 +42,8 @@ protected:
     virtual bool openMusic();
     virtual void startMusic();
     virtual float readBeat();
+    // The music playing, if it is open.
+    const Song* music() const { return song.get(); }
 
 private:
     ShowOptions showOptions;

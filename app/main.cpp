@@ -1,6 +1,7 @@
 #include "app/Lyngsprett.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StartupFailure.h"
+#include "platform/StopSignals.h"
 
 #include <SDL.h>
 
@@ -26,10 +27,18 @@ int main(int argc, char** argv)
         reportStartupFailure("%s", error.c_str());
         return 1;
     }
+    // Before SDL starts, so that its own handlers (a quit event queued behind the loading)
+    // stay out.
+    catchStopSignals("lyngsprett");
     auto* show = new Lyngsprett(options);
     show->run();
     delete show;
     SDL_Quit();
+    // Stopped by a signal, the show says so and exits the way a killed program would.
+    if (const int signal = stopSignal()) {
+        std::fprintf(stderr, "lyngsprett: stopped by %s\n", stopSignalName(signal));
+        return 128 + signal;
+    }
     // A cancelled setup is not a failure; anything that stopped the start-up said so.
     return startupFailed() ? 1 : 0;
 }

@@ -140,15 +140,9 @@ bool Window::takeEvent(SDL_Event& event)
     return SDL_PollEvent(&event) != 0;
 }
 
-void Window::postClose()
+bool Window::hasPendingEvent()
 {
-    if (!window)
-        return;
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(window);
-    SDL_PushEvent(&close);
+    return SDL_PollEvent(nullptr) != 0;
 }
 
 void Window::showCursor(bool visible)

@@ -36,8 +36,8 @@ public:
     void clientSize(int& width, int& height) const;
     // Takes at most one pending event; false when there is none.
     bool takeEvent(SDL_Event& event);
-    // Queues a close request, handled like the window's close button.
-    void postClose();
+    // Whether an event waits, without taking it.
+    bool hasPendingEvent();
     void showCursor(bool visible);
 
 private:

@@ -91,11 +91,8 @@ TEST(Frame, EscapeClosesThroughTheDestroyPath)
     EXPECT_TRUE(app.run());
     const std::vector<std::string> expected = {"configure", "resize 320x200", "init",    "frame",
                                                "frame",     "keyup 27",       "release"};
-    // Frames keep coming until the close request reaches the front of the queue.
-    ASSERT_GE(app.log.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(app.log.begin(), app.log.begin() + 6),
-              std::vector<std::string>(expected.begin(), expected.begin() + 6));
-    EXPECT_EQ(app.log.back(), "release");
+    // The close request is taken before another frame is drawn.
+    EXPECT_EQ(app.log, expected);
     EXPECT_TRUE(app.contextCurrentAtRelease);
     EXPECT_EQ(app.chosenSamples(), 1);
     EXPECT_GE(app.major * 10 + app.minor, 33);

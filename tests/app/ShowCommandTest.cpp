@@ -1,9 +1,11 @@
 // The show program from the outside: what --help prints, that a wrong command line is
-// refused before anything starts, and that without a data folder beside it the show
-// names the folder it looked for and exits non-zero.
+// refused before anything starts, that without a data folder beside it the show names the
+// folder it looked for and exits non-zero, and that a stop signal while it loads ends it.
 #include "tests/tools/RunProgram.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,4 +52,31 @@ TEST(ShowCommand, WithoutADataFolderBesideItTheShowNamesTheFolderItLookedFor)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(contains(result.err, "lyngsprett: no data folder at " + (lonely / "data").string())) << result.err;
     fs::remove_all(lonely);
+}
+
+TEST(ShowCommand, AStopSignalWhileLoadingEndsTheShowAtOnceWithTheSignalsStatus)
+{
+    // An audio driver that does not exist makes the show say, as it starts loading, that
+    // it plays without sound: the signal goes out on that line. Should the loading finish
+    // before the signal lands, the show stops at its first frame with the same status.
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string previousDriver = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        const fs::path folder = testing::TempDir() + "show-stopped-while-loading";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const SignalWhen interrupt{signal, [](const std::string& err) { return contains(err, "playing without sound"); }};
+        const ProgramResult result = runProgram(SHOW_PROGRAM, {"--size", "64x36"}, folder.string(), interrupt);
+        EXPECT_EQ(result.killedBy, 0);
+        EXPECT_EQ(result.exitCode, 128 + signal) << result.err;
+        EXPECT_TRUE(contains(result.err, signal == SIGINT ? "SIGINT" : "SIGTERM")) << result.err;
+        EXPECT_TRUE(fs::is_empty(folder)) << "the show left files behind";
+        fs::remove_all(folder);
+    }
+    if (driver)
+        setenv("SDL_AUDIODRIVER", previousDriver.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }

@@ -1,10 +1,12 @@
 // The show on its music clock, in a headless window with SDL's dummy audio driver: it ends
 // after the last beat, the authoring keys pause and loop it, and a missing music file stops
 // the start-up with a message that names it.
+#include "app/Authoring.h"
 #include "app/Lyngsprett.h"
 #include "platform/KeyCodes.h"
 #include "platform/StartupFailure.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -159,6 +161,111 @@ TEST_F(Show, ALoopMarkedWithTheKeysKeepsTheShowRunning)
     EXPECT_TRUE(show.run());
     EXPECT_FALSE(show.timedOut);
     EXPECT_GE(show.seconds, 4.0);
+}
+
+namespace {
+
+// A key as the window system queues it: pressed, then released.
+void queueKeyStroke(SDL_Keycode key)
+{
+    for (const uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+}
+
+// The show through its own loop: keys queued in the window system's queue from the end of
+// given frames, as if pressed while the frame was being drawn.
+class QueuedKeysShow : public Lyngsprett {
+public:
+    QueuedKeysShow(std::vector<std::pair<int, std::vector<SDL_Keycode>>> script, ShowOptions options)
+        : Lyngsprett(std::move(options)), script(std::move(script))
+    {
+    }
+
+    bool configure() override
+    {
+        settings.title = "queued keys test";
+        settings.width = 160;
+        settings.height = 90;
+        return true;
+    }
+    float readBeat() override { return lastBeat = Lyngsprett::readBeat(); }
+    void onFrame() override
+    {
+        Lyngsprett::onFrame();
+        ++frames;
+        for (const auto& [frame, keys] : script)
+            if (frame == frames) {
+                queuedAtFrame = frames;
+                beatWhenQueued = lastBeat;
+                for (SDL_Keycode key : keys)
+                    queueKeyStroke(key);
+            }
+        if (frames > 300) { // a quit that never comes fails the test, not the suite
+            hung = true;
+            requestQuit();
+        }
+    }
+    void onKeyDown(int32_t key, int32_t repeat) override
+    {
+        ++keysTaken;
+        Lyngsprett::onKeyDown(key, repeat);
+    }
+    void onRelease() override
+    {
+        if (music())
+            seekTarget = float(AudioStream::bytesToSeconds(music()->resumePosition()) * 1000.0
+                               * double(music()->beatRate()));
+        Lyngsprett::onRelease();
+    }
+
+    std::vector<std::pair<int, std::vector<SDL_Keycode>>> script;
+    int frames = 0;
+    int queuedAtFrame = 0;
+    int keysTaken = 0;
+    float lastBeat = 0;
+    float beatWhenQueued = 0;
+    float seekTarget = -1;
+    bool hung = false;
+};
+
+} // namespace
+
+TEST_F(Show, AKeyBurstIsTakenBeforeTheNextFrameAndEscapeEndsTheShowThere)
+{
+    // 300 page-key strokes (three up, two down, a whole beat each: 60 beats on, never
+    // below the start), then Escape, all queued during one frame. Every stroke is taken
+    // and the show ends before drawing another frame, with the music where the keys say.
+    std::vector<SDL_Keycode> burst;
+    for (int i = 0; i < 300; ++i)
+        burst.push_back(i % 5 < 3 ? SDLK_PAGEUP : SDLK_PAGEDOWN);
+    burst.push_back(SDLK_ESCAPE);
+    const struct {
+        const char* name;
+        std::vector<SDL_Keycode> before; // queued at frame 2, the burst at frame 4
+        float slack;                     // how far the music may play on during the burst
+    } cases[] = {
+        {"playing", {}, 0.125f},
+        // After the --from seek the first space plays on from there; the second pauses.
+        {"paused", {SDLK_SPACE, SDLK_SPACE}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowOptions options;
+        options.from = 200;
+        QueuedKeysShow show({{2, c.before}, {4, burst}}, options);
+        EXPECT_TRUE(show.run());
+        EXPECT_FALSE(show.hung);
+        EXPECT_EQ(show.queuedAtFrame, 4);
+        EXPECT_EQ(show.frames, 4);
+        EXPECT_EQ(show.keysTaken, int(c.before.size() + burst.size()));
+        const float expected = seekBase(show.beatWhenQueued) + 60;
+        EXPECT_GE(show.seekTarget, expected - 0.001f);
+        EXPECT_LE(show.seekTarget, expected + c.slack + 0.001f);
+    }
 }
 
 TEST(ShowStartup, AMissingMusicFileIsNamed)

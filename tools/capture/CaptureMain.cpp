@@ -2,7 +2,7 @@
 // a labelled storyboard sheet or an H.264 video with the music. It reads the data folder
 // beside it, like the show, from wherever it is started.
 #include "tools/capture/CaptureShow.h"
-#include "tools/capture/StopSignals.h"
+#include "platform/StopSignals.h"
 #include "tools/capture/VideoEncoder.h"
 
 #include "platform/ProgramFolder.h"
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     const std::vector<int64_t> frames = requestedFrames(options);
     if (frames.empty())
         return fail("no frame lies between --from and --to at this frame rate");
-    catchStopSignals();
+    catchStopSignals("lyngsprett-capture");
     std::fputs("lyngsprett-capture: loading the show\n", stderr);
     // ffmpeg starts with the first frame, once the show has loaded.
     VideoEncoder video;

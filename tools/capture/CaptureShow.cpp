@@ -1,7 +1,7 @@
 #include "tools/capture/CaptureShow.h"
 
 #include "parts/Schedule.h"
-#include "tools/capture/StopSignals.h"
+#include "platform/StopSignals.h"
 
 #include <cstdlib>
 
@@ -61,12 +61,9 @@ void CaptureShow::onFrame()
         requestQuit();
         return;
     }
-    if (drawn == 0) {
-        // Loading is over: from here on a stop signal lets the frame in hand finish.
-        deferStopSignals();
-        if (progressOut)
-            progress.emplace(walk.planned(), progressOut, progressOnTerminal, monotonicSeconds());
-    }
+    // Loading is over (the frame defers stop signals from here on).
+    if (drawn == 0 && progressOut)
+        progress.emplace(walk.planned(), progressOut, progressOnTerminal, monotonicSeconds());
     Lyngsprett::onFrame();
     ++drawn;
     if (progress)

@@ -1,6 +1,6 @@
 #include "tools/capture/VideoEncoder.h"
 
-#include "tools/capture/StopSignals.h"
+#include "platform/StopSignals.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,6 +1,7 @@
-#include "tools/capture/StopSignals.h"
+#include "platform/StopSignals.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -8,6 +9,9 @@ namespace {
 
 volatile std::sig_atomic_t caught = 0;
 volatile std::sig_atomic_t deferred = 0;
+// Written before the handlers are installed: a handler may not format text.
+char interruptedLine[160];
+char stoppedLine[160];
 
 void writeLine(const char* text)
 {
@@ -22,20 +26,23 @@ void onStopSignal(int signal)
         caught = signal;
         return;
     }
-    writeLine(signal == SIGINT ? "\nlyngsprett-capture: interrupted (SIGINT) while loading; nothing was written\n"
-                               : "\nlyngsprett-capture: stopped (SIGTERM) while loading; nothing was written\n");
+    writeLine(signal == SIGINT ? interruptedLine : stoppedLine);
     _exit(128 + signal);
 }
 
 } // namespace
 
-void catchStopSignals()
+void catchStopSignals(const char* program)
 {
+    std::snprintf(interruptedLine, sizeof interruptedLine,
+                  "\n%s: interrupted (SIGINT) while loading; nothing was written\n", program);
+    std::snprintf(stoppedLine, sizeof stoppedLine, "\n%s: stopped (SIGTERM) while loading; nothing was written\n",
+                  program);
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a wait for ffmpeg returns early so the capture can stop.
+    // No SA_RESTART: a wait (for ffmpeg, say) returns early so the program can stop.
     action.sa_flags = 0;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
