@@ -12,6 +12,7 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <utility>
 
 const char* const showMusicFile = "data/music/Haustdans-Tone_Smed.mp3";
 
@@ -133,6 +134,7 @@ void Lyngsprett::onRelease()
 void Lyngsprett::onFrame()
 {
     const float beat = readBeat();
+    seekedTo.reset();
     const float advance = static_cast<float>(std::fabs(double(beat) - double(previousBeat)));
     previousBeat = beat;
     if (soundDevice)
@@ -170,7 +172,11 @@ void Lyngsprett::onKeyDown(int32_t key, int32_t repeat)
 {
     if (!song)
         return;
-    const float base = seekBase(song->update());
+    // Right after a seek the music is heard where it was for the output's latency; a key
+    // taken before the next frame goes on from the seek's target, so a burst of keys
+    // lands where the keys say.
+    const std::optional<float> lastSeek = std::exchange(seekedTo, std::nullopt);
+    const float base = seekBase(lastSeek ? *lastSeek : song->update());
     switch (key) {
     case KeyCode::Space: song->togglePause(); break;
     case '1': loopStart = std::floor(song->update()); break;
@@ -194,8 +200,8 @@ void Lyngsprett::onKeyDown(int32_t key, int32_t repeat)
         break;
     }
     default:
-        if (const std::optional<float> target = seekTarget(key, base, repeat))
-            song->seek(*target);
+        if ((seekedTo = seekTarget(key, base, repeat)))
+            song->seek(*seekedTo);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "timeline/SoundDevice.h"
 
 #include <memory>
+#include <optional>
 
 // The music the show plays, relative to the folder it runs in.
 extern const char* const showMusicFile;
@@ -60,6 +61,7 @@ private:
     float loopEnd = showLength;
 
     float previousBeat = 0;
+    std::optional<float> seekedTo; // by a key since the last frame
     FpsRing fps;
     std::unique_ptr<LiveAuthoring> authoring; // only with --author
 };
