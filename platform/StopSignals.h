@@ -1,7 +1,7 @@
-// SIGINT and SIGTERM for the show and its capture. While the show loads nothing has been
-// written, so the process ends at once with a line saying so. Once frames are drawn the
-// signal is only noted: the frame in hand finishes and the program ends through its
-// usual close path. Whoever installs the handlers first keeps them (SDL adds none then).
+// SIGINT and SIGTERM for a program that loads, then draws frames. While it loads nothing
+// has been written, so the process ends at once with a line saying so. Once frames are
+// drawn the signal is only noted: the frame in hand finishes and the program ends through
+// its usual close path. Installed before SDL starts, these keep SDL's own handlers out.
 #pragma once
 
 // Installs the handlers in their loading state; `program` starts the line they print.
