@@ -209,26 +209,20 @@ public:
             requestQuit();
         }
     }
+    // Each key's seek target (where the music resumes), in the order the keys were taken.
     void onKeyDown(int32_t key, int32_t repeat) override
     {
-        ++keysTaken;
         Lyngsprett::onKeyDown(key, repeat);
-    }
-    void onRelease() override
-    {
-        if (music())
-            seekTarget = float(AudioStream::bytesToSeconds(music()->resumePosition()) * 1000.0
-                               * double(music()->beatRate()));
-        Lyngsprett::onRelease();
+        targets.push_back(float(AudioStream::bytesToSeconds(music()->resumePosition()) * 1000.0
+                                * double(music()->beatRate())));
     }
 
     std::vector<std::pair<int, std::vector<SDL_Keycode>>> script;
     int frames = 0;
     int queuedAtFrame = 0;
-    int keysTaken = 0;
+    std::vector<float> targets;
     float lastBeat = 0;
     float beatWhenQueued = 0;
-    float seekTarget = -1;
     bool hung = false;
 };
 
@@ -238,7 +232,8 @@ TEST_F(Show, AKeyBurstIsTakenBeforeTheNextFrameAndEscapeEndsTheShowThere)
 {
     // 300 page-key strokes (three up, two down, a whole beat each: 60 beats on, never
     // below the start), then Escape, all queued during one frame. Every stroke is taken
-    // and the show ends before drawing another frame, with the music where the keys say.
+    // and the show ends before drawing another frame, with the music where the keys say:
+    // 59 beats on from where the first stroke put it.
     std::vector<SDL_Keycode> burst;
     for (int i = 0; i < 300; ++i)
         burst.push_back(i % 5 < 3 ? SDLK_PAGEUP : SDLK_PAGEDOWN);
@@ -246,11 +241,10 @@ TEST_F(Show, AKeyBurstIsTakenBeforeTheNextFrameAndEscapeEndsTheShowThere)
     const struct {
         const char* name;
         std::vector<SDL_Keycode> before; // queued at frame 2, the burst at frame 4
-        float slack;                     // how far the music may play on during the burst
     } cases[] = {
-        {"playing", {}, 0.125f},
+        {"playing", {}},
         // After the --from seek the first space plays on from there; the second pauses.
-        {"paused", {SDLK_SPACE, SDLK_SPACE}, 0},
+        {"paused", {SDLK_SPACE, SDLK_SPACE}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,10 +255,15 @@ TEST_F(Show, AKeyBurstIsTakenBeforeTheNextFrameAndEscapeEndsTheShowThere)
         EXPECT_FALSE(show.hung);
         EXPECT_EQ(show.queuedAtFrame, 4);
         EXPECT_EQ(show.frames, 4);
-        EXPECT_EQ(show.keysTaken, int(c.before.size() + burst.size()));
-        const float expected = seekBase(show.beatWhenQueued) + 60;
-        EXPECT_GE(show.seekTarget, expected - 0.001f);
-        EXPECT_LE(show.seekTarget, expected + c.slack + 0.001f);
+        ASSERT_EQ(show.targets.size(), c.before.size() + burst.size());
+        // The first stroke goes on from where the music is heard: paused, the beat of the
+        // frame; playing, a little later.
+        const float first = show.targets[c.before.size()];
+        if (c.before.empty())
+            EXPECT_GE(first, seekBase(show.beatWhenQueued) + 1);
+        else
+            EXPECT_FLOAT_EQ(first, seekBase(show.beatWhenQueued) + 1);
+        EXPECT_NEAR(show.targets.back(), first + 59, 0.001f);
     }
 }
 
