@@ -13,6 +13,7 @@
 #include "platform/StartupFailure.h"
 #include "render/GL.h"
 #include "tests/assets/Fixtures.h"
+#include "tests/parts/ShadowProbe.h"
 #include "tests/parts/ShowData.h"
 #include "tests/render/GLContext.h"
 #include "tests/support/Envelopes.h"
@@ -150,6 +151,17 @@ TEST_F(RirazoSceneGLTest, OnlyAnNvidiaGpuGetsTheSunsShadow)
         EXPECT_EQ(nodesOf<DirectionalLight>(*rirazo->scene).size(), 1u) << nonNvidia;
         EXPECT_EQ(rirazo->shadowCount, nonNvidia ? 0 : 1) << nonNvidia;
     }
+}
+
+// The wheels and the tubes throw the sun's shadow on the bed and the banks.
+TEST_F(RirazoSceneGLTest, TheSunsMapHoldsTheCastersAndDarkensWhatLiesBehindThem)
+{
+    Ref<Rirazo> rirazo = built(false);
+    ASSERT_EQ(rirazo->shadowCount, 1);
+    const ShadowProbe probe = probeShadow(*rirazo, 215);
+    ASSERT_GT(probe.casterTexels, 0) << "the shadow map holds no caster";
+    ASSERT_GT(probe.shadowedPixels, 0) << "no point of the frame lies behind a caster";
+    EXPECT_EQ(probe.darkerPixels, probe.shadowedPixels);
 }
 
 TEST_F(RirazoSceneGLTest, TheRoseIsStillBeforeBeat224)

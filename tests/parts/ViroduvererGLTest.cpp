@@ -13,6 +13,7 @@
 #include "platform/GLCapabilities.h"
 #include "platform/StartupFailure.h"
 #include "render/GL.h"
+#include "tests/parts/ShadowProbe.h"
 #include "tests/parts/ShowData.h"
 #include "tests/render/GLContext.h"
 #include "tests/support/Envelopes.h"
@@ -149,6 +150,18 @@ TEST_F(ViroduvererGLTest, OnlyAnNvidiaGpuGetsTheSunsShadowAndPath)
         EXPECT_EQ(built->shadowCount, shadowed ? 1 : 0);
         EXPECT_EQ(suns[0]->controllers.size(), shadowed ? 1u : 0u);
     }
+}
+
+// The harvester, lamps and stones throw the sun's shadow on the sand and the road.
+TEST_F(ViroduvererGLTest, TheSunsMapHoldsTheCastersAndDarkensWhatLiesBehindThem)
+{
+    Ref<Viroduverer> shadowed = built<Viroduverer>(false);
+    ASSERT_TRUE(shadowed);
+    ASSERT_EQ(shadowed->shadowCount, 1);
+    const ShadowProbe probe = probeShadow(*shadowed, 290);
+    ASSERT_GT(probe.casterTexels, 0) << "the shadow map holds no caster";
+    ASSERT_GT(probe.shadowedPixels, 0) << "no point of the frame lies behind a caster";
+    EXPECT_EQ(probe.darkerPixels, probe.shadowedPixels);
 }
 
 TEST_F(ViroduvererGLTest, AFrameHandsTheHarvesterAndTheFiddlersTheirUniforms)
