@@ -2,7 +2,8 @@
 // after beat 250), then the whole scene built from the generated data folder as the show
 // loads it: the graph, the shadow only on NVIDIA, the rose that stays still before beat
 // 224, the feedback texture that starts from the painting rather than from what it held,
-// the painting that keeps its roses while it flows, the sun's shadow, frames free of NaNs; and bad input refused with one line naming it.
+// the painting that keeps its roses while it flows, the sun's shadow, frames free of
+// NaNs; and bad input refused with one line naming it.
 #include "parts/Rirazo.h"
 #include "parts/RirazoEffects.h"
 
