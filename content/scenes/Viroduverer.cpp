@@ -10,6 +10,7 @@
 #include "content/scenes/Scenes.h"
 #include "content/scenes/Shapes.h"
 
+#include "content/gen/Image.h"
 #include "content/gen/Random.h"
 #include "content/show/Viroduverer.h"
 
@@ -21,17 +22,25 @@ namespace {
 
 constexpr float pi = 3.14159265f;
 const Vec3 landOffset{55.75f, 8.02f, 49.95f};
+// How much lower the far patch lies (8.02 + 0.861), and a little more against flicker.
+constexpr float farPatchDrop = 9.3f;
+
 
 float roadX(float z)
 {
     return 8.0f * std::sin(z / 60.0f);
 }
 
+// Flat sand by the road, low hills beyond it, and from some thirty units out dunes that
+// grow with the distance: long crests winding across the land, sharp on top, so that the
+// far land reads as a dune sea against the night sky.
 float ground(float x, float z)
 {
     const float d = std::fabs(x - roadX(z));
     const float hills = 3.0f * std::sin(x * 0.03f) * std::sin(z * 0.025f) + 1.5f * std::sin(x * 0.11f + z * 0.07f);
-    return -0.3f + std::max(0.0f, hills) * std::min(1.0f, std::max(0.0f, (d - 8.0f) / 20.0f));
+    const float crest = 1.0f - std::fabs(std::sin(x * 0.045f + 0.6f * std::sin(z * 0.013f) + 0.35f * std::sin(z * 0.021f + x * 0.01f)));
+    const float dunes = std::clamp((d - 30.0f) / 80.0f, 0.0f, 1.0f) * (2.0f + 11.0f * crest * crest);
+    return -0.3f + std::max(0.0f, hills) * std::clamp((d - 8.0f) / 20.0f, 0.0f, 1.0f) + dunes;
 }
 
 // Harvester position along the road at a beat: from z = -30 at the scene's start to
@@ -237,8 +246,17 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
         land.box(Placement::translate({0, 1.0f, 4.0f}), {0.08f, 0.1f, 8.4f});
     }
     land.beginBin(); // terrainBin, in the patch's own frame
-    land.grid(Placement::translate({0, 0, 30.0f}), 320.0f, 260.0f, 80, 65,
-              [](float lx, float lz) { return ground(lx + landOffset.x, lz + 30.0f + landOffset.z) - landOffset.y; }, {10.0f, 10.0f});
+    // The scene lays the patch twice: here, and turned half round 300 units further on and
+    // 8.88 units lower. Both reach the band 120-280 in world z; there the near patch, past
+    // the road's end, sinks gently by a little more than that, so the land runs on into
+    // the far patch without a step and the far patch never shows through the near one.
+    land.grid(Placement::translate({0, 0, 65.0f}), 320.0f, 330.0f, 80, 83,
+              [](float lx, float lz) {
+                  const float z = lz + 65.0f;
+                  const float sink = farPatchDrop * smooth(160.0f, 220.0f, z);
+                  return ground(lx + landOffset.x, z + landOffset.z) - landOffset.y - sink;
+              },
+              {10.0f, 10.0f});
     land.beginBin(); // 12: carving card
     card(land, Placement{}, 5.0f, 5.0f);
     land.beginBin(); // 13: street lamp, light head at (0.8, 5.5, 0)
@@ -249,8 +267,11 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
     for (float x : {-1.6f, 1.6f})
         land.cylinder(Placement::translate({x, 0, -0.05f}), 0.06f, 2.2f, 6);
     card(land, Placement::translate({0, 2.0f, 0.02f}), 4.0f, 2.0f);
-    // A plain back, so the lettering does not show mirrored from behind.
-    land.box(Placement::translate({0, 3.0f, -0.02f}), {4.0f, 2.0f, 0.03f}, {0.0f, 0.0f});
+    // A painted back, so the lettering does not show mirrored from behind, braced by two
+    // rails: all mapped into the grey of the picture's aluminium edge (its left 3 texels).
+    land.box(Placement::translate({0, 3.0f, -0.02f}), {4.0f, 2.0f, 0.03f}, {0.006f, 0.3f});
+    for (float y : {2.55f, 3.45f})
+        land.box(Placement::translate({0, y, -0.08f}), {3.7f, 0.09f, 0.07f}, {0.006f, 0.3f});
     land.beginBin(); // 15: grass patch around its origin
     for (int i = 0; i < 500; ++i) {
         const float x = rnd.range(-6.0f, 6.0f), z = rnd.range(-8.0f, 8.0f);
@@ -264,7 +285,10 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
 
     MeshBuilder stone;
     stone.beginBin();
-    stone.lathe(Placement{}, {{0.0f, 0.0f}, {0.5f, 0.0f}, {0.55f, 0.6f}, {0.45f, 1.6f}, {0.2f, 2.0f}, {0.0f, 2.05f}}, 12);
+    // A standing stone: a flattened, leaning slab with a rounded crown on a rough foot.
+    stone.sphere(Placement::scale({0.5f, 1.05f, 0.24f}).then(Placement::roll(0.06f)).then(Placement::translate({0, 1.0f, 0})), 1.0f, 10, 14,
+                 {2.0f, 2.0f});
+    stone.sphere(Placement::scale({0.75f, 0.22f, 0.45f}).then(Placement::translate({0.04f, 0.05f, 0})), 1.0f, 6, 12, {2.0f, 1.0f});
 
     LwsScene scene;
     // Road pieces in chains of five: a chain's first piece is placed in the world, each
@@ -362,7 +386,8 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
     scene.add(nullItem("StoneOffset").still({0, 3.2f, 0}, {0.3f, 0, 0}, {0.6f, 0.6f, 0.6f})); // stoneOffsetItem
     for (int i = 0; i < stoneItems.count(); ++i) {
         const float z = 60.0f + 50.0f * float(i);
-        scene.add(objectLayer(stoneMeshFile, stoneBin + 1).still({roadX(z) - 12.0f, 0.0f, z}, {0.4f * float(i), 0, 0}, {2.0f, 2.0f, 2.0f}));
+        const float x = roadX(z) - 12.0f;
+        scene.add(objectLayer(stoneMeshFile, stoneBin + 1).still({x, ground(x, z), z}, {0.4f * float(i), 0, 0}, {2.0f, 2.0f, 2.0f}));
     }
     LwsItem sun = nullItem("SunPath");
     std::vector<PathKey> sunKeys = drive;
