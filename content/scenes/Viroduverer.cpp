@@ -263,7 +263,7 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
     land.cylinder(Placement{}, 0.09f, 5.8f, 8);
     land.box(Placement::translate({0.45f, 5.75f, 0}), {0.9f, 0.08f, 0.08f});
     land.lathe(Placement::translate({0.8f, 5.5f, 0}), {{0.0f, 0.0f}, {0.25f, 0.05f}, {0.18f, 0.25f}, {0.0f, 0.28f}}, 10);
-    land.beginBin(); // 14: road sign on two posts
+    land.beginBin(); // 14: road sign on two posts, its floodlight's head at (0, 3.95, 1.4)
     for (float x : {-1.6f, 1.6f})
         land.cylinder(Placement::translate({x, 0, -0.05f}), 0.06f, 2.2f, 6);
     card(land, Placement::translate({0, 2.0f, 0.02f}), 4.0f, 2.0f);
@@ -272,6 +272,9 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
     land.box(Placement::translate({0, 3.0f, -0.02f}), {4.0f, 2.0f, 0.03f}, {0.006f, 0.3f});
     for (float y : {2.55f, 3.45f})
         land.box(Placement::translate({0, y, -0.08f}), {3.7f, 0.09f, 0.07f}, {0.006f, 0.3f});
+    // A floodlight on an arm above the board lights the face at night, as on big road signs.
+    land.box(Placement::translate({0, 4.12f, 0.7f}), {0.05f, 0.05f, 1.4f}, {0.006f, 0.3f});
+    land.box(Placement::translate({0, 4.1f, 1.4f}), {0.9f, 0.1f, 0.25f}, {0.006f, 0.3f});
     land.beginBin(); // 15: grass patch around its origin
     for (int i = 0; i < 500; ++i) {
         const float x = rnd.range(-6.0f, 6.0f), z = rnd.range(-8.0f, 8.0f);

@@ -112,8 +112,9 @@ TEST_F(ViroduvererGLTest, BuildsTheGraphTheSceneFileDescribes)
         });
     });
     EXPECT_EQ(fiddlers.size(), size_t(fiddlerItems.count()));
-    // A light on each lamp, two on each of the four stones, and the sun (no shadow here).
-    EXPECT_EQ(scene->lights.size(), size_t(lampItems.count() + 4 * 2 + 1));
+    // A light on each lamp and each sign, two on each of the four stones, and the sun (no
+    // shadow here).
+    EXPECT_EQ(scene->lights.size(), size_t(lampItems.count() + signItems.count() + 4 * 2 + 1));
     EXPECT_EQ(scene->shadowCount, 0);
 
     // The harvester hangs together by the scene file's parents, the body first.
