@@ -54,7 +54,7 @@ bool Lyngsprett::onInit()
 
     device = new Device;
 
-    if (!openShowResources(settings.width, settings.height))
+    if (!openShowResources(settings.width, settings.height, showOptions.shadows))
         return false;
 
     Timeline& timeline = Timeline::instance();

@@ -9,7 +9,7 @@
 
 const char* const showUsage =
     "usage: lyngsprett [--size WxH] [--fullscreen | --windowed] [--vsync | --no-vsync]\n"
-    "                  [--samples N] [--from BEAT] [--author [DIR]]\n"
+    "                  [--samples N] [--from BEAT] [--shadows auto|on|off] [--author [DIR]]\n"
     "\n"
     "With no options the setup dialog asks for the display settings; any option starts\n"
     "the show at once, with the defaults (1024x768, windowed, no vertical sync) for the rest.\n"
@@ -20,6 +20,8 @@ const char* const showUsage =
     "  --no-vsync       do not wait (the default)\n"
     "  --samples N      multisampling: 1, 2, 4, 8, 16 or 32\n"
     "  --from BEAT      start the music at this beat, 0 to 560 (140 beats a minute)\n"
+    "  --shadows MODE   shadow-casting lights: auto (only on NVIDIA GPUs, the default),\n"
+    "                   on or off (on any GPU)\n"
     "  --author [DIR]   reload GLSL and scene files as they are saved, between two frames;\n"
     "                   DIR is a data folder or a folder of GLSL sources (the default:\n"
     "                   the data folder beside the program)\n"
@@ -61,6 +63,8 @@ bool readValue(const std::string& option, const std::string& value, ShowOptions&
         o.samples = count;
         return true;
     }
+    if (option == "--shadows")
+        return parseShadowChoice(value, o.shadows);
     // --from: the last beat has nothing left to play.
     return parseNumber(value, o.from) && o.from >= 0 && o.from < showLength;
 }
@@ -83,7 +87,7 @@ bool parseShowOptions(int argc, const char* const* argv, ShowOptions& o, std::st
             // The folder is optional: a following argument that is no option names it.
             if (i + 1 < argc && argv[i + 1][0] != '-')
                 o.authorFolder = argv[++i];
-        } else if (option == "--size" || option == "--samples" || option == "--from") {
+        } else if (option == "--size" || option == "--samples" || option == "--from" || option == "--shadows") {
             if (i + 1 >= argc) {
                 error = option + " needs a value";
                 return false;

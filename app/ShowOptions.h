@@ -3,6 +3,7 @@
 // over the record's defaults. Parsing and filling only: the show does the starting.
 #pragma once
 
+#include "platform/GLCapabilities.h"
 #include "platform/WindowSettings.h"
 
 #include <optional>
@@ -18,6 +19,7 @@ struct ShowOptions {
     float from = 0;                     // the beat the music starts at
     bool author = false;                // watch the GLSL and scene files and reload them
     std::string authorFolder;           // what to watch; empty: the data folder
+    ShadowChoice shadows = ShadowChoice::Auto;
 };
 
 // Fills options from argv; false with one line for the user when the line is wrong.

@@ -211,8 +211,20 @@ const std::vector<const char*> textureFileNames = {
     "smoke_gradient.png", "displace_lines.jpg", "overlay_1.png",
 };
 
-// Textures tiled across but not along their strands.
-const char* const strandTextures[] = {"grass_strands.png", "oat_texture.png", "felemann.png"};
+// Cut-outs whose edges must not wrap round to the opposite edge, where the texture's
+// filter would draw a line of the far edge's cover over a transparent border: strands
+// tiled across but not along, and single pictures on a card, clamped both ways.
+struct EdgeWrap {
+    const char* name;
+    TextureWrap across, along;
+};
+const EdgeWrap cutOutTextures[] = {
+    {"grass_strands.png", TextureWrap::Repeat, TextureWrap::ClampToEdge},
+    {"oat_texture.png", TextureWrap::Repeat, TextureWrap::ClampToEdge},
+    {"felemann.png", TextureWrap::Repeat, TextureWrap::ClampToEdge},
+    {"face_ruins.png", TextureWrap::ClampToEdge, TextureWrap::ClampToEdge},
+    {"face_ruins_2.png", TextureWrap::ClampToEdge, TextureWrap::ClampToEdge},
+};
 
 // Meshes
 
@@ -333,11 +345,11 @@ bool loadTextures(const std::string& dataFolder)
             return false;
         registry.add(name, texture);
     }
-    for (const char* name : strandTextures) {
-        const Ref<Texture>& texture = registry.find(name);
+    for (const EdgeWrap& cutOut : cutOutTextures) {
+        const Ref<Texture>& texture = registry.find(cutOut.name);
         TextureParams params = texture->params();
-        params.wrapS = TextureWrap::Repeat;
-        params.wrapT = TextureWrap::ClampToEdge;
+        params.wrapS = cutOut.across;
+        params.wrapT = cutOut.along;
         applyParams(*texture, params);
     }
     return true;

@@ -79,6 +79,17 @@ const QuadSeries quadSeries[] = {
 
 constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale;
 
+// Every piece, figure, tube and floor quad casts the sun's shadow (but for the one figure
+// that stays out); the nodes above them are in every pass so that the shadow map's walk
+// reaches them.
+constexpr int32_t everyPass = -1;
+
+Ref<Node> inEveryPass(const Ref<Node>& node)
+{
+    node->passMask = everyPass;
+    return node;
+}
+
 Vec3 positionAt0(const SceneItem& item)
 {
     return ChannelTriple(item.channels, Channel::PositionX).at(0);
@@ -91,8 +102,8 @@ public:
     // The ruins, heads, banks, ground, walls and the tubes, lit with bumps and parallax.
     Ref<Node> ruins(const Ref<Program>& para, const Ref<Program>& depth)
     {
-        Ref<ProgramNode> top(new ProgramNode(para, depth));
-        Ref<Model> model(new Model(mesh));
+        Ref<Node> top = inEveryPass(new ProgramNode(para, depth));
+        Ref<Node> model = inEveryPass(new Model(mesh));
         appendChild(top, model);
         appendChild(model, surface(para, "gargoyles-01", "gargoyles-01.jpg", gargoyleItems1, &DavovBuilder::echoed));
         appendChild(model, surface(para, "gargoyles-02", "gargoyles-02.jpg", gargoyleItems2, &DavovBuilder::echoed));
@@ -102,15 +113,15 @@ public:
         appendChild(model, surface(para, "snowground", "snowground.jpg", snowGroundItems, &DavovBuilder::piece));
         appendChild(model, surface(para, "wall", "wall.jpg", wallItems, &DavovBuilder::wall));
 
-        Ref<SamplerSetNode> tubes = build.samplerNode(para, {{"diffuse", "white.png"}, {"specular", "sand-spec.jpg"},
-                                                             {"bumpmap", "sand-dot3.jpg"}, {"heightmap", "white.png"}});
+        Ref<Node> tubes = inEveryPass(build.samplerNode(para, {{"diffuse", "white.png"}, {"specular", "sand-spec.jpg"},
+                                                                {"bumpmap", "sand-dot3.jpg"}, {"heightmap", "white.png"}}));
         appendChild(model, tubes);
         for (int item : tubeItems) {
             const ChannelArray& channels = build.item(item).channels;
             Ref<Node> tube(new DavovWormModel(channels, tubeThickness));
             Ref<Node> spiral(new DavovSpiralModel(channels, spiralThickness));
             for (const Ref<Node>& node : {tube, spiral}) {
-                node->passMask = -1;
+                node->passMask = everyPass;
                 appendChild(tubes, node);
             }
         }
@@ -120,18 +131,18 @@ public:
     // The white figures and the floor quads, plain and two-sided.
     Ref<Node> figuresAndFloor(const Ref<Program>& plain)
     {
-        Ref<ProgramNode> top(new ProgramNode(plain, Ref<Program>()));
-        Ref<Model> model(new Model(mesh));
+        Ref<Node> top = inEveryPass(new ProgramNode(plain, Ref<Program>()));
+        Ref<Node> model = inEveryPass(new Model(mesh));
         appendChild(top, model);
         RasterizerState twoSided;
         twoSided.cull = false;
-        Ref<Node> raster(new RasterizerStateNode(twoSided));
+        Ref<Node> raster = inEveryPass(new RasterizerStateNode(twoSided));
         appendChild(model, raster);
-        Ref<SamplerSetNode> white = build.samplerNode(plain, {{"diffuse", "white.png"}, {"specular", "black.png"}});
+        Ref<Node> white = inEveryPass(build.samplerNode(plain, {{"diffuse", "white.png"}, {"specular", "black.png"}}));
         appendChild(raster, white);
         for (int item : figureItems) {
             Ref<Node> figure = piece(item);
-            figure->passMask = item == shadowlessFigureItem ? 0 : -1;
+            figure->passMask = item == shadowlessFigureItem ? 0 : everyPass;
             appendChild(white, figure);
         }
         for (const QuadSeries& series : quadSeries)
@@ -148,8 +159,8 @@ private:
                       ItemNode makeNode)
     {
         const std::string spec = name + "-spec.jpg", dot3 = name + "-dot3.jpg", height = name + "-height.jpg";
-        Ref<SamplerSetNode> samplers = build.samplerNode(para, {{"diffuse", diffuse.c_str()}, {"specular", spec.c_str()},
-                                                                {"bumpmap", dot3.c_str()}, {"heightmap", height.c_str()}});
+        Ref<Node> samplers = inEveryPass(build.samplerNode(para, {{"diffuse", diffuse.c_str()}, {"specular", spec.c_str()},
+                                                                   {"bumpmap", dot3.c_str()}, {"heightmap", height.c_str()}}));
         for (int item : items)
             appendChild(samplers, (this->*makeNode)(item));
         return samplers;
@@ -160,7 +171,7 @@ private:
     {
         Ref<Node> node(new SubModel(build.layerBin(mesh, item)));
         node->transform.flags = placed;
-        node->passMask = -1;
+        node->passMask = everyPass;
         node->addController(Ref<Controller>(new PositionRotationScaleController(build.item(item).channels)));
         return node;
     }
@@ -176,7 +187,7 @@ private:
             copy->transform.position = {0, 10, 0};
             copy->transform.rotation = {pi, 0, 0};
             copy->transform.scale = {0.9f, 0.9f, 0.9f};
-            copy->passMask = -1;
+            copy->passMask = everyPass;
             appendChild(below, copy);
             below = copy;
         }
@@ -211,7 +222,7 @@ private:
         Ref<Node> node(new SubModel(quad));
         node->transform.flags = placed;
         node->transform.position = at;
-        node->passMask = -1;
+        node->passMask = everyPass;
         node->addController(Ref<Controller>(new DavovQuadsController(start)));
         return node;
     }
@@ -278,7 +289,7 @@ Ref<Scene> Davov::buildScene()
     DavovBuilder builder(build);
 
     Ref<Group> root(new Group);
-    root->passMask = -1;
+    root->passMask = everyPass;
 
     const Ref<Camera> eye = build.camera(cameraItem);
     eye->addController(Ref<Controller>(new DavovFOVController));

@@ -39,6 +39,7 @@ const char* const waterProgram = "water_plane_2";
 const char* const tetrahedronProgram = "mesh_tetrahedron";
 const char* const grassProgram = "grass";
 
+constexpr int32_t everyPass = -1;
 constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation;
 
 // The first outline of the height picture's shapes, in its pixels (y down); fails the
@@ -81,13 +82,19 @@ public:
     {
         const Ref<Program> dot3 = build.program("deferred_geometry_dot3");
         Ref<ProgramNode> top(new ProgramNode(dot3, depth));
+        // The wheels and the tubes cast the sun's shadow; the walk of the shadow map
+        // reaches them only through parents in every pass. The river bed and the fixed
+        // iron take the shadow and cast none.
+        top->passMask = everyPass;
         Ref<Model> model = modelUnder(top);
+        model->passMask = everyPass;
         Ref<SamplerSetNode> bed = build.samplerNode(
             dot3, {{"diffuse", "riverbottom.jpg"}, {"specular", "riverbottom.jpg"}, {"bumpmap", "riverbottom-dot3.jpg"}});
         appendChild(model, bed);
         appendChild(bed, bin(riverBedBin));
 
         Ref<SamplerSetNode> iron = ironSamplers(dot3);
+        iron->passMask = everyPass;
         appendChild(model, iron);
         for (int index : {railingBin, bridgeBin, sluiceBin})
             appendChild(iron, bin(index));
@@ -95,11 +102,12 @@ public:
             appendChild(iron, wheel(build.item(item)));
 
         Ref<SamplerSetNode> tubes = ironSamplers(dot3);
+        tubes->passMask = everyPass;
         appendChild(model, tubes);
         for (int item : tubeItems) {
             const bool thick = thickTubeItems.contains(item);
             Ref<Node> tube(new LurhornWormModel(build.item(item).channels, thick ? thickTube : thinTube, thick));
-            tube->passMask = -1;
+            tube->passMask = everyPass;
             appendChild(tubes, tube);
         }
         return top;
@@ -174,7 +182,7 @@ private:
     Ref<Node> wheel(const SceneItem& item)
     {
         Ref<Node> node = bin(wheelBin);
-        node->passMask = -1;
+        node->passMask = everyPass;
         node->transform.flags = placed;
         node->transform.position = ChannelTriple(item.channels, Channel::PositionX).at(0);
         const Vec3 turn = ChannelTriple(item.channels, Channel::Heading).at(0);
@@ -237,7 +245,7 @@ Ref<Scene> Rirazo::buildScene()
     feedbackStarted = false;
 
     Ref<Group> root(new Group);
-    root->passMask = -1;
+    root->passMask = everyPass;
     const Ref<Camera> eye = build.camera(cameraItem);
     root->setNextSibling(eye);
 

@@ -5,14 +5,14 @@
 #include "effects/Perlin.h"
 #include "platform/GLCapabilities.h"
 
-bool openShowResources(int32_t width, int32_t height)
+bool openShowResources(int32_t width, int32_t height, ShadowChoice shadows)
 {
     TextureRegistry::instance();
     FramebufferRegistry::instance();
     ProgramRegistry::instance();
     MeshRegistry::instance();
     Perlin::instance().init();
-    nonNvidiaGpu = glVendor().find("NVIDIA") == std::string::npos;
+    nonNvidiaGpu = shadowLightsLeftOut(shadows, glVendor());
     return createRenderTargets(width, height) && createFramebuffers(width, height) && loadPrograms() &&
            loadTextures() && loadMeshes();
 }

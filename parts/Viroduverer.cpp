@@ -117,8 +117,11 @@ public:
         // The registered bump map of the signs is "simple_dot3.jpg".
         Ref<Node> signs = build.samplerNode(dot3, {{"diffuse", "stort_veiskilt.jpg"}, {"specular", "white.png"}, {"bumpmap", "simple_dot3.jpg"}});
         appendChild(model, signs);
-        for (int item : signItems)
-            appendChild(signs, placedPiece(land, item));
+        for (int item : signItems) {
+            Ref<Node> sign = placedPiece(land, item);
+            appendChild(sign, light({1, 0.93f, 0.8f}, 1.2f, 4.5f, {0, 3.95f, 1.4f}));
+            appendChild(signs, sign);
+        }
 
         Ref<Node> tubes = inPasses(build.samplerNode(dot3, {{"diffuse", "white.png"}, {"specular", "sand-spec.jpg"}, {"bumpmap", "sand-dot3.jpg"}}), everyPass);
         appendChild(model, tubes);

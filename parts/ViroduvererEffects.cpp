@@ -320,7 +320,10 @@ HarvesterSnake::HarvesterSnake(const ChannelArray& channels)
     }
     auto curve = std::make_unique<SnakeFunctor>(channels);
     functor = curve.get();
-    worm = makeWorm(std::move(curve), WormSettings{12, 48, 1, 24, 1}, length);
+    // The body is some twelve units round and fifty long: the skin repeats about every three
+    // units both ways, so the sand's ripples and grains read as fine scales, not as a few
+    // rings and streaks stretched round the tube.
+    worm = makeWorm(std::move(curve), WormSettings{12, 48, 4, 768, 1}, length);
     worm->update(length, 0);
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 bool parseNumber(const std::string& text, float& value)
 {
@@ -27,6 +28,18 @@ bool parseSize(const std::string& text, int& width, int& height, int maxSide)
     const size_t x = text.find('x');
     return x != std::string::npos && parseCount(text.substr(0, x), width) && parseCount(text.substr(x + 1), height) &&
            width > 0 && height > 0 && width <= maxSide && height <= maxSide;
+}
+
+bool parseShadowChoice(const std::string& text, ShadowChoice& choice)
+{
+    const std::pair<const char*, ShadowChoice> words[] = {
+        {"auto", ShadowChoice::Auto}, {"on", ShadowChoice::On}, {"off", ShadowChoice::Off}};
+    for (const auto& [word, meaning] : words)
+        if (text == word) {
+            choice = meaning;
+            return true;
+        }
+    return false;
 }
 
 std::string unknownArgument(const std::string& argument)

@@ -52,6 +52,13 @@ void prepareContext()
 
 bool nonNvidiaGpu = false;
 
+bool shadowLightsLeftOut(ShadowChoice choice, const std::string& vendor)
+{
+    if (choice == ShadowChoice::Auto)
+        return vendor.find("NVIDIA") == std::string::npos;
+    return choice == ShadowChoice::Off;
+}
+
 std::string glVendor()
 {
     const GLubyte* vendor = glGetString(GL_VENDOR);

@@ -29,6 +29,13 @@ void prepareContext();
 
 std::string glVendor();
 
-// True when the GL vendor is not NVIDIA: set once at start-up by the application; the
-// scenes then leave out their shadow-casting lights.
+// True when the scenes leave out their shadow-casting lights: set once at start-up by the
+// application, by default when the GL vendor is not NVIDIA.
 extern bool nonNvidiaGpu;
+
+// Who decides about the shadow-casting lights: the GL vendor (only NVIDIA gets them), or
+// the user, for any GPU.
+enum class ShadowChoice { Auto, On, Off };
+
+// The value of nonNvidiaGpu for the choice and the GL vendor string.
+bool shadowLightsLeftOut(ShadowChoice choice, const std::string& vendor);

@@ -103,6 +103,12 @@ void MeshBuilder::lathe(const Placement& at, const std::vector<Vec2>& profile, i
         }
 }
 
+void MeshBuilder::offsetUVs(size_t firstVertex, Vec2 by)
+{
+    for (size_t i = firstVertex; i < verts.size(); ++i)
+        verts[i].uv = {verts[i].uv.x + by.x, verts[i].uv.y + by.y};
+}
+
 void MeshBuilder::cylinder(const Placement& at, float radius, float height, int sides, Vec2 uvScale)
 {
     lathe(at, {{0, 0}, {radius, 0}, {radius, 0}, {radius, height}, {radius, height}, {0, height}}, sides, uvScale);

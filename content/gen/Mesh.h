@@ -65,6 +65,11 @@ public:
     const std::vector<uint32_t>& indices() const { return idx; }
     const std::vector<MeshBinRange>& binRanges() const { return bins; }
 
+    // Moves the texture coordinates of the vertices from `firstVertex` on by `by`: a
+    // program that tells surfaces apart by where their coordinates lie reads it.
+    void offsetUVs(size_t firstVertex, Vec2 by);
+    size_t vertexCount() const { return verts.size(); }
+
     // Fills in tangents and writes the RMSH file (flags 0x0F, 16-bit indices while the
     // vertex count allows). False, with the file named on stderr, if it cannot be written.
     bool write(const std::string& path);

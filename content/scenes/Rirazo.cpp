@@ -17,14 +17,35 @@ namespace {
 
 constexpr float pi = 3.14159265f;
 
+constexpr float channelFloor = 5.0f; // the river bed between the banks, above the fall
+constexpr float waterLevel = 6.1f;   // below the lowest bank top beside the water
+constexpr float fallLip = 18.0f;     // z where the bed drops to the lower pool
+constexpr float fallDrop = 5.0f;
+
+// How far the bed has dropped at z: 0 above the lip, fallDrop at the pool.
+float fall(float z)
+{
+    return z < fallLip ? fallDrop * std::min(1.0f, (fallLip - z) / 3.0f) : 0.0f;
+}
+
 float terrain(float x, float z)
 {
     const float ax = std::fabs(x);
     const float bank = 7.0f + 2.0f * std::min(1.0f, std::max(0.0f, (ax - 9.0f) / 4.0f)) + 0.8f * std::sin(x * 0.2f + z * 0.15f);
-    float h = ax < 9.0f ? 5.5f : bank;
-    if (z < 18.0f) // the fall down to the lower pool
-        h -= 5.0f * std::min(1.0f, (18.0f - z) / 3.0f) * (ax < 12.0f ? 1.0f : 0.3f);
+    float h = ax < 9.0f ? channelFloor : bank;
+    h -= fall(z) * (ax < 12.0f ? 1.0f : 0.3f);
     return h + 0.5f * std::sin(x * 0.7f) * std::sin(z * 0.5f) * std::min(1.0f, ax / 9.0f);
+}
+
+// The water's height at z: level in the channel, then over the lip it runs down the fall
+// a little above the bed and sinks under the pool's floor, so that no edge of the sheet
+// shows.
+float waterSurface(float z)
+{
+    constexpr float overFall = waterLevel - channelFloor;
+    constexpr float poolEdge = fallLip - 3.0f;
+    const float y = std::min(waterLevel, channelFloor - fall(z) + overFall);
+    return z < poolEdge ? y - (poolEdge - z) * 2.0f : y;
 }
 
 } // namespace
@@ -43,7 +64,10 @@ bool buildRirazo(const std::string& models, const std::string& scenes)
             mesh.cylinder(Placement::translate({side * 9.6f, 7.0f, 20.0f + 2.75f * float(i)}), 0.06f, 1.45f, 6);
     }
     mesh.beginBin(); // waterBin: painted surface, u across and v up the river
-    mesh.grid(Placement::translate({0, 7.0f, 30.0f}), 16.0f, 20.0f, 32, 40, [](float, float) { return 0.0f; }, {16.0f, 20.0f}, {0.5f, 0.5f});
+    // The painting spans x -8..8 and z 20..40; the sheet reaches into the banks' slopes on
+    // both sides and down the fall, where the painting's edges run on.
+    mesh.grid(Placement::translate({0, 0, 27.0f}), 20.0f, 26.0f, 40, 52, [](float, float z) { return waterSurface(z + 27.0f); },
+              {16.0f, 20.0f}, {0.5f, 0.35f});
     mesh.beginBin(); // bridgeBin: bridge arch
     {
         std::vector<Vec3> arch;
@@ -63,10 +87,11 @@ bool buildRirazo(const std::string& models, const std::string& scenes)
         }
     }
     mesh.beginBin(); // tetrahedronBin: small, centred where the program's scale (7, 5, 2) puts it:
-    {                // over the left bank at (-9, 12, 36), by the lamps, clear of the view down the river
-        const Vec3 c{-9.0f / 7.0f, 12.0f / 5.0f, 36.0f / 2.0f};
-        const Vec3 v[4] = {c + Vec3{0, 0.42f, 0}, c + Vec3{-0.35f, -0.21f, -0.25f}, c + Vec3{0.35f, -0.21f, -0.25f},
-                           c + Vec3{0, -0.21f, 0.35f}};
+    {                // over the left bank at (-9, 12, 27), between the first two lamps, clear of the view down the river;
+                     // once scaled, an upright tetrahedron 2.4 high on a base 1.8 round
+        const Vec3 c{-9.0f / 7.0f, 12.0f / 5.0f, 27.0f / 2.0f};
+        const Vec3 v[4] = {c + Vec3{0, 0.32f, 0}, c + Vec3{-0.223f, -0.16f, -0.45f}, c + Vec3{0.223f, -0.16f, -0.45f},
+                           c + Vec3{0, -0.16f, 0.9f}};
         const int faces[4][3] = {{0, 2, 1}, {0, 3, 2}, {0, 1, 3}, {1, 2, 3}};
         for (const auto& f : faces)
             mesh.face(Placement{}, {v[f[0]], v[f[1]], v[f[2]]}, {{0, 0}, {1, 0}, {0.5f, 1}});
@@ -100,9 +125,15 @@ bool buildRirazo(const std::string& models, const std::string& scenes)
     for (int i = 0; i < wheelItems.first; ++i)
         scene.add(nullItem("Spare" + std::to_string(i)));
     for (int k = 0; k < wheelItems.count(); ++k) { // turning along the banks
+        // Four on each bank, eight units apart and staggered in and out, each turned
+        // three-quarters towards the river's foot, so that no two line up edge-on in the
+        // views down the river.
         LwsItem w = objectLayer(meshFile, wheelBin + 1);
-        const Vec3 at{(k % 2 ? 11.5f : -11.5f), terrain(11.5f, 21.0f + 3.5f * float(k)) + 1.7f, 21.0f + 3.5f * float(k)};
-        w.still(at);
+        const float side = k % 2 ? 1.0f : -1.0f;
+        const int j = k / 2;
+        const float x = side * (11.5f + 2.5f * float(j % 2)), z = 20.0f + 4.0f * float(k % 2) + 8.0f * float(j);
+        const Vec3 at{x, terrain(x, z) + 1.7f, z};
+        w.still(at, {0.95f + 0.14f * float(j), 0, 0});
         w.channel(PosZ).keys = {{at.z, rirazoRange.start, Linear}, {at.z, rirazoRange.end, Linear}};
         w.channel(Pitch).keys = {{0.0f, rirazoRange.start, Linear},
                                  {(k % 2 ? 1.0f : -1.0f) * 2.0f * pi * 6.0f, rirazoRange.end, Linear}};

@@ -138,14 +138,15 @@ bool strands(const std::string& dir, const char* name, bool oat)
     return writePng(join(dir, name), img, PngChannels::Rgba);
 }
 
-// A colour ramp for smoke, read by the particle's life: white-hot to ember to ash, then
-// fading out.
+// A colour ramp for smoke, read by the particle's life: a warm pale puff as it leaves the
+// stack, thickening as it swells, greying to ash and thinning out. No glow of fire: the
+// particles are screened over the night, where anything orange reads as flame.
 bool smokeGradient(const std::string& dir)
 {
     Image img(256, 8);
     img.fill([](float u, float) {
-        const Colour c = ramp({hex(0xfff4d0), hex(0xffb040), hex(0xc04818), hex(0x5a4a44), hex(0x8a8480), hex(0xb0aca8)}, u);
-        return Colour{c.r, c.g, c.b, 1.0f - smooth(0.7f, 1.0f, u)};
+        const Colour c = ramp({hex(0xd9d3c8), hex(0xbdb6ab), hex(0x98928b), hex(0x7c7773), hex(0x6c6866), hex(0x5e5b5a)}, u);
+        return Colour{c.r, c.g, c.b, (0.4f + 0.4f * smooth(0.0f, 0.25f, u)) * (1.0f - smooth(0.6f, 1.0f, u))};
     });
     return writePng(join(dir, "smoke_gradient.png"), img, PngChannels::Rgba);
 }

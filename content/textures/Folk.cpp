@@ -240,7 +240,8 @@ bool introText(const std::string& dir, const Fonts& fonts)
     return writePng(join(dir, "intro_text.png"), img, PngChannels::Rgba);
 }
 
-// A big Norwegian direction sign: white letters and arrows on blue, white rim.
+// A big Norwegian direction sign: white letters and arrows on blue, white rim, in an
+// aluminium edge.
 bool roadSign(const std::string& dir, const Fonts& fonts)
 {
     const int w = 512, h = 256;
@@ -264,9 +265,10 @@ bool roadSign(const std::string& dir, const Fonts& fonts)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool rim = x < 10 || y < 10 || x >= w - 10 || y >= h - 10;
-            const bool rimGap = x < 6 || y < 6 || x >= w - 6 || y >= h - 6;
-            const float white = rim && !rimGap ? 1.0f : ink.at(x, y);
-            img.at(x, y) = mix(img.at(x, y), hex(0xf2f2ee), white);
+            const bool edge = x < 6 || y < 6 || x >= w - 6 || y >= h - 6;
+            const float white = rim && !edge ? 1.0f : ink.at(x, y);
+            // The aluminium edge profile, whose grey also paints the sign's back.
+            img.at(x, y) = edge ? hex(0x9ca2a8) : mix(img.at(x, y), hex(0xf2f2ee), white);
         }
     return writeJpeg(join(dir, "stort_veiskilt.jpg"), img, 90);
 }

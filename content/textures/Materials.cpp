@@ -199,7 +199,9 @@ bool snowground(const std::string& dir)
     return writeSet(dir, "snowground", m, SetAll, 12.0f);
 }
 
-// Turf on an earth bank: grass tufts over dark soil with roots and pebbles.
+// Turf on an earth bank under the winter's snow: drifts cover most of it, with tufts of
+// dry grass, soil and pebbles showing through where the wind bared it; as bright as the
+// snow field round it, so that the banks read in the same dim light.
 bool banken(const std::string& dir)
 {
     MaterialSet m = blank();
@@ -208,11 +210,15 @@ bool banken(const std::string& dir)
         const float blades = std::sin((u * 90.0f + 8.0f * fbm(u, v, 8, 2, 0.5f, 102)) * pi) * 0.5f + 0.5f;
         const CellSample peb = cellular(u, v, 20, 103);
         const float pebble = (1.0f - turf) * smooth(0.25f, 0.15f, peb.nearest);
+        const float snow = smooth(0.38f, 0.52f, fbm(u, v, 3, 4, 0.5f, 106) * 0.5f + 0.5f + 0.15f * turf * blades);
         h = 0.3f + 0.35f * turf * blades + 0.3f * pebble + 0.05f * fbm(u, v, 32, 2, 0.5f, 104);
-        s = 0.05f + 0.15f * pebble;
+        h = h + (0.75f - h) * snow;
+        s = 0.05f + 0.15f * pebble + 0.2f * snow;
         const Colour soil = mix(hex(0x3a2a1c), hex(0x5a4330), fbm(u, v, 16, 3, 0.5f, 105) * 0.5f + 0.5f);
-        const Colour grass = mix(hex(0x41562a), hex(0x7d8c45), blades);
-        return mix(mix(soil, hex(0x7c7466), pebble), grass, turf);
+        const Colour grass = mix(hex(0x6b6a3a), hex(0xa39a62), blades);
+        const Colour bare = mix(mix(soil, hex(0x7c7466), pebble), grass, turf);
+        const Colour drift = mix(hex(0x9aa7ba), hex(0xd5dce7), fbm(u, v, 6, 3, 0.5f, 107) * 0.5f + 0.5f);
+        return mix(bare, drift, snow);
     });
     return writeSet(dir, "banken", m, SetAll, 5.0f);
 }

@@ -93,6 +93,26 @@ TEST(ShowOptions, AuthorTakesAnOptionalFolder)
     EXPECT_FALSE(plain.author);
 }
 
+TEST(ShowOptions, ShadowsAreTheVendorsChoiceUnlessTheLineSaysOtherwise)
+{
+    const struct {
+        std::vector<const char*> arguments;
+        ShadowChoice shadows;
+    } cases[] = {
+        {{"--windowed"}, ShadowChoice::Auto},
+        {{"--shadows", "on"}, ShadowChoice::On},
+        {{"--shadows", "off", "--from", "368"}, ShadowChoice::Off},
+        {{"--shadows", "on", "--shadows", "auto"}, ShadowChoice::Auto},
+    };
+    for (const auto& c : cases) {
+        ShowOptions options;
+        std::string error;
+        ASSERT_TRUE(parse(c.arguments, options, error)) << error;
+        EXPECT_EQ(options.shadows, c.shadows) << c.arguments.back();
+        EXPECT_FALSE(options.useDialog);
+    }
+}
+
 TEST(ShowOptions, RejectedLinesSayWhy)
 {
     const struct {
@@ -110,6 +130,9 @@ TEST(ShowOptions, RejectedLinesSayWhy)
         {{"--from", "-1"}, "bad value '-1' for --from"},
         {{"--from", "nan"}, "bad value 'nan' for --from"},
         {{"--from", " 12"}, "bad value ' 12' for --from"},
+        {{"--shadows"}, "--shadows needs a value"},
+        {{"--shadows", "yes"}, "bad value 'yes' for --shadows"},
+        {{"--shadows", "ON"}, "bad value 'ON' for --shadows"},
     };
     for (const auto& c : cases) {
         ShowOptions options;

@@ -267,9 +267,18 @@ TEST_F(ResourcesGLTest, TexturesLoadPremultipliedMipmappedAndRepeating)
     Ref<TextureCube> cube = refCast<TextureCube>(textures.find("skog_cubemap.dds"));
     ASSERT_TRUE(cube);
     EXPECT_EQ(cube->params().minFilter, TextureFilter::Linear); // as its loader left it
-    for (const char* name : {"grass_strands.png", "oat_texture.png", "felemann.png"}) {
-        EXPECT_EQ(textures.find(name)->params().wrapS, TextureWrap::Repeat) << name;
-        EXPECT_EQ(textures.find(name)->params().wrapT, TextureWrap::ClampToEdge) << name;
+    // Cut-outs: strands tile across only, the ruin slabs' pictures not at all.
+    const struct {
+        const char* name;
+        TextureWrap across;
+    } cutOuts[] = {{"grass_strands.png", TextureWrap::Repeat},
+                   {"oat_texture.png", TextureWrap::Repeat},
+                   {"felemann.png", TextureWrap::Repeat},
+                   {"face_ruins.png", TextureWrap::ClampToEdge},
+                   {"face_ruins_2.png", TextureWrap::ClampToEdge}};
+    for (const auto& c : cutOuts) {
+        EXPECT_EQ(textures.find(c.name)->params().wrapS, c.across) << c.name;
+        EXPECT_EQ(textures.find(c.name)->params().wrapT, TextureWrap::ClampToEdge) << c.name;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/StartupFailure.h"
 #include "render/GL.h"
 #include "scene/Model.h"
+#include "tests/parts/ShadowProbe.h"
 #include "tests/parts/ShowData.h"
 #include "tests/render/GLContext.h"
 
@@ -120,6 +121,17 @@ TEST_F(DavovGLTest, OnlyAnNvidiaGpuGetsTheShadowCastingSun)
         EXPECT_EQ(suns, nonNvidia ? 0 : 1) << nonNvidia;
         EXPECT_EQ(davov->shadowCount, nonNvidia ? 0 : 1) << nonNvidia;
     }
+}
+
+// The ruins, figures and tubes throw the overhead sun's shadow on the snow.
+TEST_F(DavovGLTest, TheSunsMapHoldsTheCastersAndDarkensWhatLiesBehindThem)
+{
+    Ref<Davov> davov = built(false);
+    ASSERT_EQ(davov->shadowCount, 1);
+    const ShadowProbe probe = probeShadow(*davov, 420);
+    ASSERT_GT(probe.casterTexels, 0) << "the shadow map holds no caster";
+    ASSERT_GT(probe.shadowedPixels, 0) << "no point of the frame lies behind a caster";
+    EXPECT_EQ(probe.darkerPixels, probe.shadowedPixels);
 }
 
 // The credits texture at a beat: how many of its texels the text lit.

@@ -2,7 +2,8 @@
 // after beat 250), then the whole scene built from the generated data folder as the show
 // loads it: the graph, the shadow only on NVIDIA, the rose that stays still before beat
 // 224, the feedback texture that starts from the painting rather than from what it held,
-// frames free of NaNs; and bad input refused with one line naming it.
+// the painting that keeps its roses while it flows, the sun's shadow, frames free of
+// NaNs; and bad input refused with one line naming it.
 #include "parts/Rirazo.h"
 #include "parts/RirazoEffects.h"
 
@@ -13,6 +14,7 @@
 #include "platform/StartupFailure.h"
 #include "render/GL.h"
 #include "tests/assets/Fixtures.h"
+#include "tests/parts/ShadowProbe.h"
 #include "tests/parts/ShowData.h"
 #include "tests/render/GLContext.h"
 #include "tests/support/Envelopes.h"
@@ -152,6 +154,17 @@ TEST_F(RirazoSceneGLTest, OnlyAnNvidiaGpuGetsTheSunsShadow)
     }
 }
 
+// The wheels and the tubes throw the sun's shadow on the bed and the banks.
+TEST_F(RirazoSceneGLTest, TheSunsMapHoldsTheCastersAndDarkensWhatLiesBehindThem)
+{
+    Ref<Rirazo> rirazo = built(false);
+    ASSERT_EQ(rirazo->shadowCount, 1);
+    const ShadowProbe probe = probeShadow(*rirazo, 215);
+    ASSERT_GT(probe.casterTexels, 0) << "the shadow map holds no caster";
+    ASSERT_GT(probe.shadowedPixels, 0) << "no point of the frame lies behind a caster";
+    EXPECT_EQ(probe.darkerPixels, probe.shadowedPixels);
+}
+
 TEST_F(RirazoSceneGLTest, TheRoseIsStillBeforeBeat224)
 {
     Ref<Rirazo> rirazo = built();
@@ -169,17 +182,27 @@ TEST_F(RirazoSceneGLTest, TheRoseIsStillBeforeBeat224)
     EXPECT_FALSE(unchanged());
 }
 
-// The share of a texture's level-0 texels close to `colour`.
-float shareOf(const Texture& texture, int32_t width, int32_t height, const uint8_t colour[3])
+// A texture's level-0 texels, RGBA.
+std::vector<uint8_t> texels(const Texture& texture)
 {
-    std::vector<uint8_t> rgba(size_t(width * height * 4));
+    int32_t width = 0, height = 0;
     glBindTexture(GL_TEXTURE_2D, texture.name);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<uint8_t> rgba(size_t(width * height * 4));
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindTexture(GL_TEXTURE_2D, 0);
+    return rgba;
+}
+
+// The share of a texture's level-0 texels close to `colour`.
+float shareOf(const Texture& texture, const uint8_t colour[3])
+{
+    const std::vector<uint8_t> rgba = texels(texture);
     int32_t close = 0;
     for (size_t i = 0; i < rgba.size(); i += 4)
         close += std::abs(rgba[i] - colour[0]) + std::abs(rgba[i + 1] - colour[1]) + std::abs(rgba[i + 2] - colour[2]) < 24;
-    return float(close) / float(width * height);
+    return float(close) / float(rgba.size() / 4);
 }
 
 // Whatever the feedback texture held before the scene (here a loud magenta) must not
@@ -197,12 +220,47 @@ TEST_F(RirazoSceneGLTest, TheFlowStartsFromThePaintingNotFromWhatTheTextureHeld)
     glBindTexture(GL_TEXTURE_2D, rirazo->feedback->name);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, loud.data());
     glBindTexture(GL_TEXTURE_2D, 0);
-    ASSERT_GT(shareOf(*rirazo->feedback, w, h, magenta), 0.99f);
+    ASSERT_GT(shareOf(*rirazo->feedback, magenta), 0.99f);
 
     for (float beat : {192.0f, 192.05f}) {
         showFrame(*rirazo, beat);
-        EXPECT_EQ(shareOf(*rirazo->feedback, w, h, magenta), 0) << beat;
+        EXPECT_EQ(shareOf(*rirazo->feedback, magenta), 0) << beat;
     }
+}
+
+// The share of a texture's level-0 texels that show the painting's rose red.
+float roseRedShare(const Texture& texture)
+{
+    const std::vector<uint8_t> rgba = texels(texture);
+    int32_t red = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        red += rgba[i] > 110 && rgba[i] > rgba[i + 1] + 50 && rgba[i] > rgba[i + 2] + 50;
+    return float(red) / float(rgba.size() / 4);
+}
+
+// Four seconds of frames (30 a second) from the scene's start: the flowing painting keeps
+// its roses rather than smearing them into the water's blue, and it keeps moving.
+TEST_F(RirazoSceneGLTest, ThePaintingKeepsItsRosesWhileItFlows)
+{
+    Ref<Rirazo> rirazo = built();
+    const Ref<Texture> painting = TextureRegistry::instance().find(rirazo::paintingTexture);
+    ASSERT_TRUE(painting && rirazo->feedback);
+    const float painted = roseRedShare(*painting);
+    ASSERT_GT(painted, 0.1f);
+    const float frameBeats = 140.0f / 60 / 30;
+    std::vector<uint8_t> before;
+    for (int frame = 0; frame <= 120; ++frame) {
+        showFrame(*rirazo, rirazoRange.start + float(frame) * frameBeats);
+        if (frame == 110)
+            before = texels(*rirazo->feedback);
+    }
+    EXPECT_GT(roseRedShare(*rirazo->feedback), painted * 0.6f) << "the painting was " << painted;
+    const std::vector<uint8_t> after = texels(*rirazo->feedback);
+    ASSERT_EQ(after.size(), before.size());
+    double moved = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        moved += std::abs(int(after[i]) - int(before[i]));
+    EXPECT_GT(moved / double(after.size()), 0.3) << "a third of a second of flow changed nothing";
 }
 
 // The G-buffer's normals and depths are finite at stills across the scene (tubes,

@@ -13,6 +13,7 @@
 #include "platform/GLCapabilities.h"
 #include "platform/StartupFailure.h"
 #include "render/GL.h"
+#include "tests/parts/ShadowProbe.h"
 #include "tests/parts/ShowData.h"
 #include "tests/render/GLContext.h"
 #include "tests/support/Envelopes.h"
@@ -111,8 +112,9 @@ TEST_F(ViroduvererGLTest, BuildsTheGraphTheSceneFileDescribes)
         });
     });
     EXPECT_EQ(fiddlers.size(), size_t(fiddlerItems.count()));
-    // A light on each lamp, two on each of the four stones, and the sun (no shadow here).
-    EXPECT_EQ(scene->lights.size(), size_t(lampItems.count() + 4 * 2 + 1));
+    // A light on each lamp and each sign, two on each of the four stones, and the sun (no
+    // shadow here).
+    EXPECT_EQ(scene->lights.size(), size_t(lampItems.count() + signItems.count() + 4 * 2 + 1));
     EXPECT_EQ(scene->shadowCount, 0);
 
     // The harvester hangs together by the scene file's parents, the body first.
@@ -149,6 +151,18 @@ TEST_F(ViroduvererGLTest, OnlyAnNvidiaGpuGetsTheSunsShadowAndPath)
         EXPECT_EQ(built->shadowCount, shadowed ? 1 : 0);
         EXPECT_EQ(suns[0]->controllers.size(), shadowed ? 1u : 0u);
     }
+}
+
+// The harvester, lamps and stones throw the sun's shadow on the sand and the road.
+TEST_F(ViroduvererGLTest, TheSunsMapHoldsTheCastersAndDarkensWhatLiesBehindThem)
+{
+    Ref<Viroduverer> shadowed = built<Viroduverer>(false);
+    ASSERT_TRUE(shadowed);
+    ASSERT_EQ(shadowed->shadowCount, 1);
+    const ShadowProbe probe = probeShadow(*shadowed, 290);
+    ASSERT_GT(probe.casterTexels, 0) << "the shadow map holds no caster";
+    ASSERT_GT(probe.shadowedPixels, 0) << "no point of the frame lies behind a caster";
+    EXPECT_EQ(probe.darkerPixels, probe.shadowedPixels);
 }
 
 TEST_F(ViroduvererGLTest, AFrameHandsTheHarvesterAndTheFiddlersTheirUniforms)

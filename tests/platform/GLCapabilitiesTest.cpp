@@ -60,3 +60,22 @@ TEST(GLCapabilities, ContextVersionForLevel)
         EXPECT_EQ(v.minor, c.minor) << c.level;
     }
 }
+
+TEST(GLCapabilities, ShadowLightsFollowTheVendorUnlessChosen)
+{
+    struct Case {
+        ShadowChoice choice;
+        const char* vendor;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {ShadowChoice::Auto, "NVIDIA Corporation", false},
+        {ShadowChoice::Auto, "Mesa", true},
+        {ShadowChoice::Auto, "nvidia", true}, // the vendor test is case-sensitive
+        {ShadowChoice::Auto, "", true},
+        {ShadowChoice::On, "Mesa", false},
+        {ShadowChoice::Off, "NVIDIA Corporation", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shadowLightsLeftOut(c.choice, c.vendor), c.leftOut) << int(c.choice) << " " << c.vendor;
+}

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,6 +44,7 @@ TEST(CaptureOptions, AcceptedLines)
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
     EXPECT_EQ(o.fps, 25);
+    EXPECT_EQ(o.shadows, ShadowChoice::Auto);
 
     CaptureOptions board;
     ASSERT_TRUE(parse({"--storyboard", "board.png", "--from", "128", "--to", "192", "--every", "4"}, board, error));
@@ -51,6 +53,12 @@ TEST(CaptureOptions, AcceptedLines)
     EXPECT_EQ(board.from, 128);
     EXPECT_EQ(board.to, 192);
     EXPECT_EQ(board.every, 4);
+
+    for (const auto& [word, choice] : {std::pair{"on", ShadowChoice::On}, std::pair{"off", ShadowChoice::Off}}) {
+        CaptureOptions shadowed;
+        ASSERT_TRUE(parse({"--still", "215", "--out", "d", "--shadows", word}, shadowed, error)) << error;
+        EXPECT_EQ(shadowed.shadows, choice) << word;
+    }
 
     CaptureOptions help;
     ASSERT_TRUE(parse({"--help"}, help, error));
@@ -82,6 +90,7 @@ TEST(CaptureOptions, RejectedLinesSayWhy)
         {{"--video", "a.mp4", "--loud", "yes"}, "unknown option '--loud'"},
         {{"--video", "a.mp4", "--loud"}, "unknown option '--loud'"},
         {{"stray"}, "unknown argument 'stray'"},
+        {{"--still", "215", "--out", "d", "--shadows", "maybe"}, "bad value 'maybe' for --shadows"},
         {{"--storyboard", "b.png", "--every", "0.5"}, "a storyboard holds at most 1000 frames: raise --every or narrow --from/--to"},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 const char* const captureUsage =
     "usage: lyngsprett-capture (--still BEAT[,BEAT...] --out DIR | --storyboard FILE.png | --video FILE.mp4)\n"
     "                          [--size WxH] [--fps N] [--from BEAT] [--to BEAT] [--every BEAT]\n"
+    "                          [--shadows auto|on|off]\n"
     "\n"
     "Renders the show headless at a fixed frame rate; the beat of frame n is n / fps * 140 / 60.\n"
     "  --still BEATS      PNG stills at these beats, written to DIR as beat-NNN.NN.png\n"
@@ -17,12 +18,14 @@ const char* const captureUsage =
     "  --size WxH         frame size (default 640x360)\n"
     "  --fps N            frames per second of show time (default 30)\n"
     "  --from, --to       beat range for the storyboard or video (default 0 to 560)\n"
+    "  --shadows MODE     shadow-casting lights: auto (only on NVIDIA GPUs, the default),\n"
+    "                     on or off (on any GPU)\n"
     "  --help             this text\n";
 
 namespace {
 
 const std::string valuedOptions[] = {"--still", "--storyboard", "--video", "--out", "--size",
-                                     "--fps",   "--from",       "--to",    "--every"};
+                                     "--fps",   "--from",       "--to",    "--every", "--shadows"};
 // Keeps the sheet within a few hundred megabytes.
 constexpr int maxStoryboardFrames = 1000;
 
@@ -90,6 +93,8 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, s
             valid = parseNumber(value, o.to) && inShow(o.to);
         } else if (option == "--every") {
             valid = parseNumber(value, o.every) && o.every > 0;
+        } else if (option == "--shadows") {
+            valid = parseShadowChoice(value, o.shadows);
         }
         if (!valid) {
             error = "bad value '" + value + "' for " + option;

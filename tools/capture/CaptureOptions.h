@@ -3,6 +3,7 @@
 #pragma once
 
 #include "content/show/Show.h"
+#include "platform/GLCapabilities.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct CaptureOptions {
     float from = 0;
     float to = showLength;
     float every = 8;           // storyboard interval in beats
+    ShadowChoice shadows = ShadowChoice::Auto;
     bool help = false;
 };
 

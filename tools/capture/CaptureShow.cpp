@@ -18,8 +18,21 @@ std::string sceneNameAt(double beat)
     return scene ? scene->name : "";
 }
 
+namespace {
+
+// The show's own options that the capture passes on: only the shadow choice.
+ShowOptions showOptionsOf(const CaptureOptions& capture)
+{
+    ShowOptions show;
+    show.shadows = capture.shadows;
+    return show;
+}
+
+} // namespace
+
 CaptureShow::CaptureShow(const CaptureOptions& options, const std::vector<int64_t>& keptFrames, FrameSink sink)
-    : options(options), walk(planCapture(keptFrames, options.fps, sceneStartAt)), sink(std::move(sink)),
+    : Lyngsprett(showOptionsOf(options)), options(options), walk(planCapture(keptFrames, options.fps, sceneStartAt)),
+      sink(std::move(sink)),
       image(options.width, options.height)
 {
 }

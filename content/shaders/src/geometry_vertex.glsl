@@ -1,6 +1,6 @@
 // Vertex stage of the G-buffer programs: eye-space position, normal and tangent frame
-// for the fragment stage. Meshes without tangents (tubes, ribbons) get one made up from
-// the normal, which is enough for their gentle bump maps.
+// for the fragment stage. Meshes without tangents (tubes, ribbons) pass a zero frame; the
+// fragment stage then builds one from the texture coordinates' screen derivatives.
 in vec3 POSITION;
 in vec3 NORMAL;
 in vec4 TANGENT;
@@ -21,10 +21,8 @@ void emitGeometryVertex(vec3 position, vec3 normal, vec2 uv)
     vec4 eye = ModelViewMatrix * vec4(position, 1.0);
     vEyePosition = eye.xyz;
     vNormal = normalize(NormalMatrix * normal);
-    vec3 t = TANGENT.xyz;
-    if (dot(t, t) < 0.25)
-        t = abs(normal.y) < 0.9 ? cross(vec3(0.0, 1.0, 0.0), normal) : cross(normal, vec3(1.0, 0.0, 0.0));
-    vTangent = normalize(NormalMatrix * t);
+    bool given = dot(TANGENT.xyz, TANGENT.xyz) >= 0.25;
+    vTangent = given ? normalize(NormalMatrix * TANGENT.xyz) : vec3(0.0);
     float handedness = TANGENT.w < 0.0 ? -1.0 : 1.0;
     vBitangent = cross(vNormal, vTangent) * handedness;
     vUV = uv;

@@ -1,6 +1,7 @@
 #version 330 core
 // Each face of the tetrahedron is cut into four; once "time" passes 0 the pieces fly
-// apart along their normals, turning as they go.
+// apart along their normals, turning as they go. Each piece knows how near its edges a
+// point lies, for the brass frame the pieces are set in.
 layout(triangles) in;
 layout(triangle_strip, max_vertices = 12) out;
 
@@ -17,6 +18,7 @@ out vec3 vNormal;
 out vec3 vTangent;
 out vec3 vBitangent;
 out vec2 vUV;
+out vec3 vEdge; // barycentric: the piece's edges are where one coordinate is 0
 
 void piece(vec3 a, vec3 b, vec3 c, vec2 ua, vec2 ub, vec2 uc, float k)
 {
@@ -38,6 +40,7 @@ void piece(vec3 a, vec3 b, vec3 c, vec2 ua, vec2 ub, vec2 uc, float k)
         vTangent = normalize(NormalMatrix * normalize(b - a));
         vBitangent = cross(vNormal, vTangent);
         vUV = uvs[i];
+        vEdge = vec3(i == 0, i == 1, i == 2);
         gl_Position = ProjectionMatrix * eye;
         EmitVertex();
     }
