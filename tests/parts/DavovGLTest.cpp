@@ -128,10 +128,7 @@ TEST_F(DavovGLTest, TheSunsMapHoldsTheCastersAndDarkensWhatLiesBehindThem)
 {
     Ref<Davov> davov = built(false);
     ASSERT_EQ(davov->shadowCount, 1);
-    const ShadowProbe probe = probeShadow(*davov, 420);
-    ASSERT_GT(probe.casterTexels, 0) << "the shadow map holds no caster";
-    ASSERT_GT(probe.shadowedPixels, 0) << "no point of the frame lies behind a caster";
-    EXPECT_EQ(probe.darkerPixels, probe.shadowedPixels);
+    expectTheShadowFalls(*davov, 420);
 }
 
 // The credits texture at a beat: how many of its texels the text lit.

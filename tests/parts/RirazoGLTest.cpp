@@ -159,10 +159,7 @@ TEST_F(RirazoSceneGLTest, TheSunsMapHoldsTheCastersAndDarkensWhatLiesBehindThem)
 {
     Ref<Rirazo> rirazo = built(false);
     ASSERT_EQ(rirazo->shadowCount, 1);
-    const ShadowProbe probe = probeShadow(*rirazo, 215);
-    ASSERT_GT(probe.casterTexels, 0) << "the shadow map holds no caster";
-    ASSERT_GT(probe.shadowedPixels, 0) << "no point of the frame lies behind a caster";
-    EXPECT_EQ(probe.darkerPixels, probe.shadowedPixels);
+    expectTheShadowFalls(*rirazo, 215);
 }
 
 TEST_F(RirazoSceneGLTest, TheRoseIsStillBeforeBeat224)

@@ -5,6 +5,8 @@
 #include "assets/ResourceRegistry.h"
 #include "render/GL.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -110,4 +112,12 @@ ShadowProbe probeShadow(DeferredScene& scene, float beat)
         probe.darkerPixels += on < off;
     }
     return probe;
+}
+
+void expectTheShadowFalls(DeferredScene& scene, float beat)
+{
+    const ShadowProbe probe = probeShadow(scene, beat);
+    ASSERT_GT(probe.casterTexels, 0) << "the shadow map holds no caster";
+    ASSERT_GT(probe.shadowedPixels, 0) << "no point of the frame lies behind a caster";
+    EXPECT_EQ(probe.darkerPixels, probe.shadowedPixels);
 }

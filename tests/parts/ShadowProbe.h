@@ -18,3 +18,7 @@ struct ShadowProbe {
 // Draws `beat` once as the scene stands (with its one registered shadow), then once more
 // with no shadow registered, and compares. The scene keeps its shadow afterwards.
 ShadowProbe probeShadow(DeferredScene& scene, float beat);
+
+// The probe at `beat` must find casters in the map, points of the frame behind them, and
+// every one of those points darker for the shadow.
+void expectTheShadowFalls(DeferredScene& scene, float beat);

@@ -159,10 +159,7 @@ TEST_F(ViroduvererGLTest, TheSunsMapHoldsTheCastersAndDarkensWhatLiesBehindThem)
     Ref<Viroduverer> shadowed = built<Viroduverer>(false);
     ASSERT_TRUE(shadowed);
     ASSERT_EQ(shadowed->shadowCount, 1);
-    const ShadowProbe probe = probeShadow(*shadowed, 290);
-    ASSERT_GT(probe.casterTexels, 0) << "the shadow map holds no caster";
-    ASSERT_GT(probe.shadowedPixels, 0) << "no point of the frame lies behind a caster";
-    EXPECT_EQ(probe.darkerPixels, probe.shadowedPixels);
+    expectTheShadowFalls(*shadowed, 290);
 }
 
 TEST_F(ViroduvererGLTest, AFrameHandsTheHarvesterAndTheFiddlersTheirUniforms)
