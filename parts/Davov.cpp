@@ -79,22 +79,14 @@ const QuadSeries quadSeries[] = {
 
 constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale;
 
-// Every piece, figure, tube and floor quad casts the sun's shadow (but for the one figure
-// that stays out); the nodes above them are in every pass so that the shadow map's walk
-// reaches them.
-constexpr int32_t everyPass = -1;
-
-Ref<Node> inEveryPass(const Ref<Node>& node)
-{
-    node->passMask = everyPass;
-    return node;
-}
-
 Vec3 positionAt0(const SceneItem& item)
 {
     return ChannelTriple(item.channels, Channel::PositionX).at(0);
 }
 
+// Every piece, figure, tube and floor quad casts the sun's shadow (but for the one figure
+// that stays out); the nodes above them are in every pass so that the shadow map's walk
+// reaches them.
 class DavovBuilder {
 public:
     explicit DavovBuilder(SceneBuild& build) : build(build), mesh(build.mesh(meshFile)) {}
@@ -102,8 +94,8 @@ public:
     // The ruins, heads, banks, ground, walls and the tubes, lit with bumps and parallax.
     Ref<Node> ruins(const Ref<Program>& para, const Ref<Program>& depth)
     {
-        Ref<Node> top = inEveryPass(new ProgramNode(para, depth));
-        Ref<Node> model = inEveryPass(new Model(mesh));
+        Ref<Node> top = inPasses<Node>(new ProgramNode(para, depth), everyPass);
+        Ref<Node> model = inPasses<Node>(new Model(mesh), everyPass);
         appendChild(top, model);
         appendChild(model, surface(para, "gargoyles-01", "gargoyles-01.jpg", gargoyleItems1, &DavovBuilder::echoed));
         appendChild(model, surface(para, "gargoyles-02", "gargoyles-02.jpg", gargoyleItems2, &DavovBuilder::echoed));
@@ -113,8 +105,9 @@ public:
         appendChild(model, surface(para, "snowground", "snowground.jpg", snowGroundItems, &DavovBuilder::piece));
         appendChild(model, surface(para, "wall", "wall.jpg", wallItems, &DavovBuilder::wall));
 
-        Ref<Node> tubes = inEveryPass(build.samplerNode(para, {{"diffuse", "white.png"}, {"specular", "sand-spec.jpg"},
-                                                                {"bumpmap", "sand-dot3.jpg"}, {"heightmap", "white.png"}}));
+        Ref<Node> tubes = inPasses<Node>(build.samplerNode(para, {{"diffuse", "white.png"}, {"specular", "sand-spec.jpg"},
+                                                                {"bumpmap", "sand-dot3.jpg"}, {"heightmap", "white.png"}}),
+                                        everyPass);
         appendChild(model, tubes);
         for (int item : tubeItems) {
             const ChannelArray& channels = build.item(item).channels;
@@ -131,14 +124,14 @@ public:
     // The white figures and the floor quads, plain and two-sided.
     Ref<Node> figuresAndFloor(const Ref<Program>& plain)
     {
-        Ref<Node> top = inEveryPass(new ProgramNode(plain, Ref<Program>()));
-        Ref<Node> model = inEveryPass(new Model(mesh));
+        Ref<Node> top = inPasses<Node>(new ProgramNode(plain, Ref<Program>()), everyPass);
+        Ref<Node> model = inPasses<Node>(new Model(mesh), everyPass);
         appendChild(top, model);
         RasterizerState twoSided;
         twoSided.cull = false;
-        Ref<Node> raster = inEveryPass(new RasterizerStateNode(twoSided));
+        Ref<Node> raster = inPasses<Node>(new RasterizerStateNode(twoSided), everyPass);
         appendChild(model, raster);
-        Ref<Node> white = inEveryPass(build.samplerNode(plain, {{"diffuse", "white.png"}, {"specular", "black.png"}}));
+        Ref<Node> white = inPasses<Node>(build.samplerNode(plain, {{"diffuse", "white.png"}, {"specular", "black.png"}}), everyPass);
         appendChild(raster, white);
         for (int item : figureItems) {
             Ref<Node> figure = piece(item);
@@ -159,8 +152,9 @@ private:
                       ItemNode makeNode)
     {
         const std::string spec = name + "-spec.jpg", dot3 = name + "-dot3.jpg", height = name + "-height.jpg";
-        Ref<Node> samplers = inEveryPass(build.samplerNode(para, {{"diffuse", diffuse.c_str()}, {"specular", spec.c_str()},
-                                                                   {"bumpmap", dot3.c_str()}, {"heightmap", height.c_str()}}));
+        Ref<Node> samplers = inPasses<Node>(build.samplerNode(para, {{"diffuse", diffuse.c_str()}, {"specular", spec.c_str()},
+                                                                   {"bumpmap", dot3.c_str()}, {"heightmap", height.c_str()}}),
+                                            everyPass);
         for (int item : items)
             appendChild(samplers, (this->*makeNode)(item));
         return samplers;

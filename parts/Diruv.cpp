@@ -45,7 +45,7 @@ public:
     {
         Ref<ProgramNode> top(new ProgramNode(para, depth));
         Ref<Model> model(new Model(mesh));
-        model->passMask = -1;
+        model->passMask = everyPass;
         appendChild(top, model);
 
         Ref<SamplerSetNode> faces = build.samplerNode(para, {{"diffuse", "ansikter.jpg"}, {"specular", "ansikter-spec.jpg"},
@@ -156,7 +156,7 @@ Ref<Scene> Diruv::buildScene()
     DiruvBuilder builder(build);
 
     Ref<Group> root(new Group);
-    root->passMask = -1;
+    root->passMask = everyPass;
 
     const Ref<Camera> eye = build.camera(cameraItem);
     root->setNextSibling(eye);

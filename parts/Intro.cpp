@@ -14,7 +14,6 @@ namespace {
 
 using namespace intro;
 
-constexpr int32_t everyPass = -1;
 constexpr float burstLength = 24; // beats
 constexpr float clearColour[4] = {0.051960785f, 0.060784314f, 0.09117647f, 1.0f};
 // The mirror shows the clouds at a quarter of their brightness, their alpha too, and
@@ -39,13 +38,6 @@ Ref<Camera> camera(const SceneItem& item, float fov, float far)
     eye->transform.flags = TransformFlag::Translation | TransformFlag::Rotation;
     eye->addController(Ref<Controller>(new CameraController(item.channels)));
     return eye;
-}
-
-template <class T>
-Ref<T> inPasses(const Ref<T>& node, int32_t passMask)
-{
-    node->passMask = passMask;
-    return node;
 }
 
 void setProjection(Device& device, const Camera& eye)

@@ -39,7 +39,6 @@ const char* const waterProgram = "water_plane_2";
 const char* const tetrahedronProgram = "mesh_tetrahedron";
 const char* const grassProgram = "grass";
 
-constexpr int32_t everyPass = -1;
 constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation;
 
 // The first outline of the height picture's shapes, in its pixels (y down); fails the

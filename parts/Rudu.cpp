@@ -17,7 +17,6 @@ using namespace rudu;
 const char* const waterProgram = "water_plane";
 const char* const sprayProgram = "smoke_particle";
 
-constexpr int32_t everyPass = -1;
 constexpr int32_t placed =
     TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale | TransformFlag::Pivot;
 constexpr float burstLead = 0.1f;     // a piece bursts this long before it vanishes

@@ -38,6 +38,18 @@
 // of that name.
 using SamplerTextures = std::initializer_list<std::pair<const char*, const char*>>;
 
+// A node's pass mask for every pass, the shadow map's walk included: a caster is reached
+// only through parents that take part in that walk too.
+constexpr int32_t everyPass = -1;
+
+// The node, put in the passes of `passMask`.
+template <class T>
+Ref<T> inPasses(const Ref<T>& node, int32_t passMask)
+{
+    node->passMask = passMask;
+    return node;
+}
+
 class SceneBuild {
 public:
     // Where every scene reads its scene file from, ending in "/": "data/scenes/" beside

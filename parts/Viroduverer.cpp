@@ -27,18 +27,10 @@ constexpr float smokeBeat = 270.5f;
 // The fiddlers' animation stops, and their morph starts growing, here.
 constexpr float fiddlerFreezeBeat = 293;
 
-constexpr int32_t everyPass = -1;
 constexpr int32_t shadowPass = 1;
 constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation;
 constexpr int32_t pivoted = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Pivot;
 constexpr int32_t scaled = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale;
-
-template <class T>
-Ref<T> inPasses(const Ref<T>& node, int32_t passMask)
-{
-    node->passMask = passMask;
-    return node;
-}
 
 Vec3 positionAt0(const SceneItem& item)
 {
