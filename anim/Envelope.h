@@ -94,3 +94,9 @@ struct KeyValue {
 
 // An envelope of these keys, behaving Constant before and after them.
 Ref<Envelope> keyedEnvelope(std::initializer_list<KeyValue> keys);
+
+// A channel's value at time t; a channel the item does not have reads as 0.
+inline float valueAt(const Ref<Envelope>& envelope, float t)
+{
+    return envelope ? envelope->evaluate(t) : 0.0f;
+}

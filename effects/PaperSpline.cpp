@@ -9,9 +9,6 @@ namespace {
 
 const Vec3 up{0, 1, 0};
 
-// An empty channel reads as 0.
-float valueAt(const Ref<Envelope>& envelope, float t) { return envelope ? envelope->evaluate(t) : 0.0f; }
-
 // Where the horizontal (x, z) segments a0-a1 and b0-b1 cross, if they do (end points
 // included); parallel segments never cross.
 bool crossing(const Vec3& a0, const Vec3& a1, const Vec3& b0, const Vec3& b1, Vec3& at)

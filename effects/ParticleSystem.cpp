@@ -2,6 +2,8 @@
 
 #include "render/GL.h"
 
+#include <utility>
+
 bool ParticleSystem::init(int32_t count)
 {
     if (!populate(count))
@@ -46,4 +48,12 @@ void ParticleSystem::drawPoints(const Ref<Device>& device, float)
         return;
     device->bindVertexBuffer(buffer);
     gl.DrawArrays(GL_POINTS, 0, static_cast<GLsizei>(particles.size()));
+}
+
+Ref<ParticleSystem> makeParticleSystem(std::unique_ptr<Emitter> emitter, int32_t count)
+{
+    Ref<ParticleSystem> system(new ParticleSystem);
+    system->setEmitter(std::move(emitter));
+    system->init(count);
+    return system;
 }

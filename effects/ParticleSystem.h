@@ -15,6 +15,7 @@
 #include "scene/Drawable.h"
 
 #include <cstdint>
+#include <memory>
 
 class ParticleSystem : public Drawable, public ParticleSimulation {
 public:
@@ -34,3 +35,6 @@ public:
     int32_t currentBuffer = 0;
     Ref<VertexBuffer> vertexBuffers[2];
 };
+
+// A system of `count` particles from `emitter`, initialised.
+Ref<ParticleSystem> makeParticleSystem(std::unique_ptr<Emitter> emitter, int32_t count);

@@ -12,6 +12,7 @@
 //     every frame: sim.advance(beat);  // operators in order, then the emitter
 #pragma once
 
+#include "effects/VectorMath.h"
 #include "scene/Matrix.h"
 
 #include <cstddef>
@@ -70,6 +71,38 @@ public:
     // The random state initParticle draws from; one for the whole process, starting at 1.
     static uint32_t sharedRandomState;
 };
+
+// The settings of the step the emitters share. For each particle in turn: it moves by its
+// velocity, ages by its decay (`ages`), drops its force (`clearsForce`), takes the
+// emitter's own change, and, when the emitter counts it dead, is emitted anew, at most
+// `reemitCap` in a step (-1: no cap).
+struct ParticleStep {
+    bool ages = true;
+    bool clearsForce = true;
+    int32_t reemitCap = -1;
+};
+
+// That step over `particles`; `change(particle)` is the emitter's own change and
+// `dead(particle)` whether it is to be emitted anew. The number emitted anew.
+template <class Change, class Dead>
+int32_t stepParticles(Emitter& emitter, ParticleArray& particles, float dt, const ParticleStep& step, Change change,
+                      Dead dead)
+{
+    int32_t reemitted = 0;
+    for (Particle& p : particles) {
+        p.position += p.velocity * dt;
+        if (step.ages)
+            p.life -= p.lifeDecay * dt;
+        if (step.clearsForce)
+            p.force = Vec3{};
+        change(p);
+        if (dead(p) && (step.reemitCap < 0 || reemitted < step.reemitCap)) {
+            emitter.emit(p);
+            ++reemitted;
+        }
+    }
+    return reemitted;
+}
 
 // Changes every particle once per step.
 class Operator {

@@ -8,9 +8,6 @@
 
 namespace {
 
-// An empty channel reads as 0.
-float valueAt(const Ref<Envelope>& envelope, float t) { return envelope ? envelope->evaluate(t) : 0.0f; }
-
 WormSettings genericSettings(float thickness)
 {
     WormSettings settings;

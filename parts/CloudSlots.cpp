@@ -129,8 +129,7 @@ public:
         stateSet->device = context;
 
         how.camera->updateMatrices(how.aspect);
-        device.setMatrix(MatrixSlot::Projection, how.camera->projection);
-        device.setMatrix(MatrixSlot::ProjectionInverse, inverse(how.camera->projection));
+        device.setProjection(how.camera->projection);
         const Matrix4 view = (how.viewCamera ? how.viewCamera : how.camera)->view;
 
         slot.cloud->beginCapture(context);

@@ -79,11 +79,6 @@ const QuadSeries quadSeries[] = {
 
 constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale;
 
-Vec3 positionAt0(const SceneItem& item)
-{
-    return ChannelTriple(item.channels, Channel::PositionX).at(0);
-}
-
 // Every piece, figure, tube and floor quad casts the sun's shadow (but for the one figure
 // that stays out); the nodes above them are in every pass so that the shadow map's walk
 // reaches them.
@@ -252,13 +247,20 @@ std::vector<CreditLine> davovCreditLines(const Font& font, int32_t width)
     return lines;
 }
 
-Davov::Davov()
+namespace {
+
+DeferredLook davovLook()
 {
-    particles = true;
-    ssao = true;
-    glow = true;
-    selectComposite();
+    DeferredLook look;
+    look.particles = look.ssao = look.glow = true;
+    look.glowColour = {0.25f, 0.25f, 0.25f, 2.0f};
+    look.occlusionRadius = 12;
+    return look;
 }
+
+} // namespace
+
+Davov::Davov() : DeferredScene(davovLook()) {}
 
 Ref<Scene> Davov::buildScene()
 {
@@ -352,9 +354,6 @@ void Davov::update(float beat)
 
 void Davov::render(RenderContext& context, float beat)
 {
-    glowEngine->color[0] = glowEngine->color[1] = glowEngine->color[2] = 0.25f;
-    glowEngine->color[3] = 2.0f;
-    ssaoEngine->aoRadiusX = ssaoEngine->aoRadiusY = 12;
     drawCredits(context, beat);
     DeferredScene::render(context, beat);
 }

@@ -33,7 +33,7 @@ std::vector<CreditLine> davovCreditLines(const Font& font, int32_t width);
 
 class Davov : public DeferredScene {
 public:
-    // Particles, ambient occlusion and glow on.
+    // Particles, ambient occlusion (radius 12) and glow.
     Davov();
 
     // Fails (with what is missing named on stderr) when the font, the scene file (or an
@@ -42,7 +42,7 @@ public:
     Ref<Scene> buildScene() override;
     // The controllers, then the particle streams (and from beat 500 the rain) step.
     void update(float beat) override;
-    // Glow colour and occlusion radius, the credits into "TempBuffer", the deferred frame.
+    // The credits into "TempBuffer", then the deferred frame.
     void render(RenderContext& context, float beat) override;
     // The streams through "forward_particle", from beat 500 the rain through
     // "rain_particle", which shows the credits through the drops.

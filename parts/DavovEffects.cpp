@@ -15,9 +15,6 @@ namespace {
 constexpr float twoPi = 6.2831855f;
 constexpr float pi = 3.14159265f;
 
-
-float valueAt(const Ref<Envelope>& envelope, float t) { return envelope ? envelope->evaluate(t) : 0.0f; }
-
 // The pulse's period starts on the scene's first beat; after beat 496 it stops.
 constexpr float pulseOrigin = 400;
 constexpr float pulsePeriod = 4;
@@ -165,18 +162,13 @@ Particle& DavovEmitter::emit(Particle& particle)
 void DavovEmitter::update(ParticleArray& particles, float dt)
 {
     setStreamBase(*this);
-    reemitted = 0;
-    for (Particle& p : particles) {
-        p.position += p.velocity * dt;
-        p.life -= p.lifeDecay * dt;
-        p.force = Vec3{};
-        p.size -= dt * shrinkPerBeat;
-        const bool dead = p.position.y < 0 || p.life <= 0 || p.size <= 0;
-        if (dead && endBeat > currentBeat && reemitted < streamReemitsPerStep) {
-            emit(p);
-            ++reemitted;
-        }
-    }
+    ParticleStep step;
+    step.reemitCap = streamReemitsPerStep;
+    reemitted = stepParticles(
+        *this, particles, dt, step, [dt](Particle& p) { p.size -= dt * shrinkPerBeat; },
+        [this](const Particle& p) {
+            return (p.position.y < 0 || p.life <= 0 || p.size <= 0) && endBeat > currentBeat;
+        });
 }
 
 DavovRainEmitter::DavovRainEmitter()
@@ -197,14 +189,11 @@ Particle& DavovRainEmitter::emit(Particle& particle)
 void DavovRainEmitter::update(ParticleArray& particles, float dt)
 {
     setStreamBase(*this);
-    reemitted = 0;
-    for (Particle& p : particles) {
-        p.position += p.velocity * dt;
-        p.force = Vec3{};
-        p.life = 1;
-        if ((p.position.y < 0 || p.size < 0) && reemitted < rainReemitsPerStep) {
-            emit(p);
-            ++reemitted;
-        }
-    }
+    // Drops never age: they live until they reach the ground.
+    ParticleStep step;
+    step.ages = false;
+    step.reemitCap = rainReemitsPerStep;
+    reemitted = stepParticles(
+        *this, particles, dt, step, [](Particle& p) { p.life = 1; },
+        [](const Particle& p) { return p.position.y < 0 || p.size < 0; });
 }

@@ -20,11 +20,6 @@ const char* const crackProgram = "deferred_geometry_dot3_cracks";
 
 constexpr float tubeThickness = 0.1f;
 
-Vec3 positionAt0(const SceneItem& item)
-{
-    return ChannelTriple(item.channels, Channel::PositionX).at(0);
-}
-
 // Two point lights of a lamp item, at its place and mirrored in y.
 void addLampPair(Ref<Node>& chainEnd, const SceneItem& item)
 {
@@ -137,13 +132,20 @@ float diruvCrackAlpha(float beat)
     return 1.0f - std::min((beat - diruvRange.start) * 0.125f, 1.2f);
 }
 
-Diruv::Diruv()
+namespace {
+
+DeferredLook diruvLook()
 {
-    particles = false;
-    ssao = true;
-    glow = true;
-    selectComposite();
+    DeferredLook look;
+    look.ssao = look.glow = true;
+    look.glowColour = {0.5f, 0.5f, 0.5f, 2.0f};
+    look.occlusionRadius = 12;
+    return look;
 }
+
+} // namespace
+
+Diruv::Diruv() : DeferredScene(diruvLook()) {}
 
 Ref<Scene> Diruv::buildScene()
 {
@@ -174,9 +176,6 @@ Ref<Scene> Diruv::buildScene()
 
 void Diruv::render(RenderContext& context, float beat)
 {
-    glowEngine->color[0] = glowEngine->color[1] = glowEngine->color[2] = 0.5f;
-    glowEngine->color[3] = 2.0f;
-    ssaoEngine->aoRadiusX = ssaoEngine->aoRadiusY = 12;
     if (const Ref<Program>& cracks = ProgramRegistry::instance().find(crackProgram))
         context->setUniformsOn(*cracks, [beat](const Program& p) { setUniform(p, "alpha", {diruvCrackAlpha(beat)}); });
     DeferredScene::render(context, beat);

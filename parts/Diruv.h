@@ -11,12 +11,12 @@ float diruvCrackAlpha(float beat);
 
 class Diruv : public DeferredScene {
 public:
-    // Ambient occlusion and glow on, particles off.
+    // Ambient occlusion (radius 12) and a strong glow, no particles.
     Diruv();
 
     // Fails (with what is missing named on stderr) when the scene file cannot be read or
     // lacks an item the scene picks, or a program, mesh, bin, texture or sampler is missing.
     Ref<Scene> buildScene() override;
-    // Glow colour, occlusion radius and the cracks' alpha, then the deferred frame.
+    // The cracks' alpha, then the deferred frame.
     void render(RenderContext& context, float beat) override;
 };

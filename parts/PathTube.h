@@ -17,10 +17,6 @@
 // and a zero, every 1.75 beats. Reads the process-wide noise tables.
 float pathNoise(float t);
 
-// Rirazo's thick tubes: the generic rule until beat 250, then the full path loses half a
-// beat of length per beat, down to 1.
-WormGrowth shrinkingWormGrowth(float beat, float start, float end);
-
 class PathTube : public WormModel {
 public:
     // The path (x, y, z) from a scene item's first three channels, thickness 1. Scene
@@ -34,4 +30,6 @@ public:
     // its full length with `settings`.
     PathTube(const ChannelArray& channels, std::unique_ptr<WormFunctor> functor, const WormSettings& settings,
              WormGrowthRule growthRule = wormGrowth);
+    // The plain tube along the path: WormModel's generic settings, `thickness` thick.
+    PathTube(const ChannelArray& channels, float thickness);
 };

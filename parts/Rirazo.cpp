@@ -207,13 +207,19 @@ float rirazoTetrahedronTime(float beat)
     return (beat - tetrahedronBeat) * tetrahedronRate;
 }
 
-Rirazo::Rirazo()
+namespace {
+
+DeferredLook rirazoLook()
 {
-    particles = false;
-    ssao = true;
-    glow = true;
-    selectComposite();
+    DeferredLook look;
+    look.ssao = look.glow = true;
+    look.glowColour = {0.25f, 0.25f, 0.25f, 2.0f};
+    return look;
 }
+
+} // namespace
+
+Rirazo::Rirazo() : DeferredScene(rirazoLook()) {}
 
 Ref<Scene> Rirazo::buildScene()
 {
@@ -308,8 +314,6 @@ void Rirazo::render(RenderContext& context, float beat)
     });
     onProgram(*context, tetrahedronProgram, [beat](const Program& p) { setUniform(p, "time", {rirazoTetrahedronTime(beat)}); });
     onProgram(*context, grassProgram, [beat](const Program& p) { setUniform(p, "time", {beat}); });
-    glowEngine->color[0] = glowEngine->color[1] = glowEngine->color[2] = 0.25f;
-    glowEngine->color[3] = 2.0f;
     DeferredScene::render(context, beat);
 }
 

@@ -13,7 +13,19 @@ namespace {
 constexpr int32_t roseReemitsPerStep = 64;
 constexpr float driftPerBeat = 0.008f;
 
+// How fast the thick tubes shrink (beats of length per beat), and how short they get.
+constexpr float shrinkRate = 0.5f;
+constexpr float shortestShrunk = 1;
+
 } // namespace
+
+WormGrowth shrinkingWormGrowth(float beat, float start, float end)
+{
+    WormGrowth growth = wormGrowth(beat, start, end);
+    if (growth.enabled && beat > rirazo::shrinkBeat)
+        growth.length = std::max((end - start) - (beat - rirazo::shrinkBeat) * shrinkRate, shortestShrunk);
+    return growth;
+}
 
 LurhornWormModel::LurhornWormModel(const ChannelArray& channels, float thickness, bool shrinking)
     : PathTube(channels, std::make_unique<EnvelopeFunctor>(channels), WormSettings{9, 8, 2, 32, thickness},
@@ -75,17 +87,18 @@ Particle& RoseEmitter::emit(Particle& particle)
 void RoseEmitter::update(ParticleArray& particles, float dt)
 {
     sizeBase = 1;
-    reemitted = 0;
-    for (Particle& p : particles) {
-        const float r1 = randomSigned(randomState);
-        const float r2 = randomSigned(randomState);
-        p.position += p.velocity * dt;
-        p.velocity.x += r2 * driftPerBeat * dt;
-        p.velocity.z += r1 * driftPerBeat * dt;
-        p.size -= p.lifeDecay * dt;
-        if (p.size <= 0 && reemitted < roseReemitsPerStep) {
-            emit(p);
-            ++reemitted;
-        }
-    }
+    // The petals shrink by their decay instead of ageing, and keep what force holds.
+    ParticleStep step;
+    step.ages = step.clearsForce = false;
+    step.reemitCap = roseReemitsPerStep;
+    reemitted = stepParticles(
+        *this, particles, dt, step,
+        [this, dt](Particle& p) {
+            const float r1 = randomSigned(randomState);
+            const float r2 = randomSigned(randomState);
+            p.velocity.x += r2 * driftPerBeat * dt;
+            p.velocity.z += r1 * driftPerBeat * dt;
+            p.size -= p.lifeDecay * dt;
+        },
+        [](const Particle& p) { return p.size <= 0; });
 }

@@ -17,10 +17,13 @@
 #include <cstdint>
 #include <vector>
 
+// The thick tubes' growth: the generic rule until rirazo::shrinkBeat, then the full path
+// loses half a beat of length per beat, down to 1.
+WormGrowth shrinkingWormGrowth(float beat, float start, float end);
+
 // A tube along a scene item's path, thickness 1 all along: 9 sides, 8 rings a beat, the
 // texture twice around and 32 times along, `thickness` as the profile scale. It grows
-// like Diruv's tubes; a shrinking one loses length again after beat 250
-// (shrinkingWormGrowth).
+// like Diruv's tubes; a shrinking one loses length again (shrinkingWormGrowth).
 class LurhornWormModel : public PathTube {
 public:
     using EnvelopeFunctor = PathFunctor;

@@ -28,11 +28,6 @@ const Vec3 cableOffsets[] = {{-0.15f, 0, 0}, {0.15f, 0, 0}, {-0.45f, -3, 0}, {0.
 constexpr float plateShift = 1.2f;
 const Vec3 waterLift{0, 0.05f, 0};
 
-Vec3 positionAt0(const SceneItem& item)
-{
-    return ChannelTriple(item.channels, Channel::PositionX).at(0);
-}
-
 template <class T>
 Ref<T> inEveryPass(const Ref<T>& node)
 {
@@ -299,13 +294,18 @@ std::array<float, 2> ruduPoleBurstDrift(float poleX)
     return {poleX + r1, r2 - 7.5f};
 }
 
-Rudu::Rudu()
+namespace {
+
+DeferredLook ruduLook()
 {
-    particles = false;
-    ssao = true;
-    glow = true;
-    selectComposite();
+    DeferredLook look;
+    look.ssao = look.glow = true;
+    return look;
 }
+
+} // namespace
+
+Rudu::Rudu() : DeferredScene(ruduLook()) {}
 
 Ref<Scene> Rudu::buildScene()
 {
@@ -377,8 +377,6 @@ Ref<Scene> Rudu::buildScene()
 
 void Rudu::update(float beat)
 {
-    ssaoEngine->giRadiusX = ssaoEngine->giRadiusY = 16;
-    ssaoEngine->aoRadiusX = ssaoEngine->aoRadiusY = 16;
     DeferredScene::update(beat);
     captureCamera->update(beat);
 }

@@ -31,7 +31,7 @@ public:
     // lacks an item or a key the scene picks, when a cloud cannot be made, or when a
     // program, mesh, bin, texture or sampler is missing.
     Ref<Scene> buildScene() override;
-    // Occlusion radii, the controllers and springs, the capture camera, the water's time.
+    // The controllers and springs, then the capture camera.
     void update(float beat) override;
     // The bursts due (captures and steps), then the deferred frame.
     void render(RenderContext& context, float beat) override;

@@ -24,7 +24,7 @@ RosemalingController::RosemalingController(const ChannelArray& channels)
 
 void RosemalingController::apply(Node& target, float beat)
 {
-    auto at = [beat](const Ref<Envelope>& e) { return e ? e->evaluate(beat) : 0.0f; };
+    auto at = [beat](const Ref<Envelope>& e) { return valueAt(e, beat); };
     target.enabled = start < beat && beat < end;
     target.transform.rotation = {-at(heading), -at(pitch), -at(bank)};
     target.transform.scale = {at(scaleX), at(scaleY), at(scaleZ)};
@@ -102,14 +102,10 @@ void FossEmitter::update(ParticleArray& particles, float dt)
     const float s = smoothRamp(clamp01(elapsed / 4));
     durationBase = 8 * s;
     durationSpread = 4 * s;
-    for (Particle& p : particles) {
-        p.position += p.velocity * dt;
-        p.life -= p.lifeDecay * dt;
-        p.force = Vec3{};
-        p.size = smoothRamp(clamp01((p.life - 0.1f) / 0.7f)) * 0.4f * 0.5f;
-        if (respawn && (p.life < 0 || p.size < 0))
-            emit(p);
-    }
+    stepParticles(
+        *this, particles, dt, ParticleStep{},
+        [](Particle& p) { p.size = smoothRamp(clamp01((p.life - 0.1f) / 0.7f)) * 0.4f * 0.5f; },
+        [this](const Particle& p) { return respawn && (p.life < 0 || p.size < 0); });
 }
 
 FossParticleSystem::FossParticleSystem(const Ref<SamplerSet>& samplers) : samplers(samplers)

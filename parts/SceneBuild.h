@@ -15,6 +15,10 @@
 //     appendChild(dome, Ref<Node>(new SubModel(build.bin(mesh, diruv::domeBin))));
 //     ...
 //     return build.finish(root);   // no scene when anything failed
+//
+// Beside the look-ups it makes what every scene makes from its items the same way: point
+// lights, placed pieces, trees by the items' parents, cameras, a shadow-casting sun,
+// and materials by base name.
 #pragma once
 
 #include "anim/LightwaveSceneLoader.h"
@@ -24,19 +28,16 @@
 #include "render/Program.h"
 #include "render/SamplerSet.h"
 #include "render/State.h"
+#include "pipeline/DeferredScene.h"
 #include "render/Texture.h"
 #include "scene/Camera.h"
+#include "scene/Light.h"
 #include "scene/Scene.h"
 
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
-
-// {{"sampler", "texture"}, ...}: each registered texture bound to the program's sampler
-// of that name.
-using SamplerTextures = std::initializer_list<std::pair<const char*, const char*>>;
 
 // A node's pass mask for every pass, the shadow map's walk included: a caster is reached
 // only through parents that take part in that walk too.
@@ -49,6 +50,36 @@ Ref<T> inPasses(const Ref<T>& node, int32_t passMask)
     node->passMask = passMask;
     return node;
 }
+
+// The transform flags of the scenes' pieces, by what the piece takes from its item or its
+// maker: all are placed (translation) and turned (rotation); some also scale, some turn
+// about their pivot.
+namespace Placement {
+constexpr int32_t Turned = TransformFlag::Translation | TransformFlag::Rotation;
+constexpr int32_t TurnedScaled = Turned | TransformFlag::Scale;
+constexpr int32_t TurnedAboutPivot = Turned | TransformFlag::Pivot;
+constexpr int32_t TurnedScaledAboutPivot = TurnedScaled | TransformFlag::Pivot;
+} // namespace Placement
+
+// Where an item is at time 0.
+Vec3 positionAt0(const SceneItem& item);
+// How an item is turned at time 0, as a node's rotation: the item's heading, pitch and
+// bank negated (the scene file turns the other way round).
+Vec3 turnAt0(const SceneItem& item);
+
+// Whether a base name's surface has a height map as well.
+enum class Relief { Bump, BumpAndHeight };
+// A surface's textures by its base name: "diffuse" <base>.jpg (or `diffuse` when given),
+// "specular" <base>-spec.jpg, "bumpmap" <base>-dot3.jpg and, with BumpAndHeight,
+// "heightmap" <base>-height.jpg.
+SamplerTextures material(const std::string& base, Relief relief = Relief::Bump, const std::string& diffuse = "");
+
+// A camera's lens: vertical field of view in degrees, near and far planes.
+struct Lens {
+    float fov = 45;
+    float near = 1;
+    float far = 256;
+};
 
 class SceneBuild {
 public:
@@ -81,12 +112,24 @@ public:
     // The textures bound to the program's samplers; a texture that is not registered or a
     // sampler the program does not use (not declared, or dropped by the GLSL compiler)
     // fails the build.
-    Ref<SamplerSet> samplers(const Ref<Program>& program, SamplerTextures samplerTextures);
+    Ref<SamplerSet> samplers(const Ref<Program>& program, const SamplerTextures& samplerTextures);
     // The same set in a node of the scene graph.
-    Ref<SamplerSetNode> samplerNode(const Ref<Program>& program, SamplerTextures samplerTextures);
-    // The scenes' camera: 45 degrees, near 1, far 256, moved and turned by the channels of
-    // item `itemIndex` (CameraController).
-    Ref<Camera> camera(int itemIndex) const;
+    Ref<SamplerSetNode> samplerNode(const Ref<Program>& program, const SamplerTextures& samplerTextures);
+    // A camera with `lens` (by default 45 degrees, near 1, far 256), moved and turned by the
+    // channels of item `itemIndex` (CameraController).
+    Ref<Camera> camera(int itemIndex, const Lens& lens = {}) const;
+    // The point light of a light item: its colour, intensity and range, where the item is
+    // at time 0, following the item's position channels when they are animated.
+    Ref<PointLight> pointLight(int itemIndex) const;
+    // The item's object layer of `mesh`, placed and turned as the item is at time 0.
+    Ref<Node> placedPiece(const Ref<Mesh>& mesh, int itemIndex);
+    // Hangs each item's node of `group` under its parent item's node, or under `top` when
+    // the item has none. A parent outside the group (or the item itself) fails the build,
+    // and so does a cycle, which would never reach `top`; `what` names the group.
+    void linkByParents(const Ref<Node>& top, std::map<int, Ref<Node>>& nodes, IndexRange group, const char* what);
+    // Lets `sun` cast the renderer's first shadow (through "apply_shadow" into
+    // "shadowBuffer1") when the GPU draws shadows; whether it does.
+    bool castShadow(DeferredScene& renderer, const Ref<DirectionalLight>& sun);
     // The sky of parts/Sky.h over the cube texture of that name; an empty program node
     // when something it needs is missing.
     Ref<ProgramNode> sky(const char* cubeTextureName);

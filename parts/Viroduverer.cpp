@@ -32,11 +32,6 @@ constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation;
 constexpr int32_t pivoted = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Pivot;
 constexpr int32_t scaled = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale;
 
-Vec3 positionAt0(const SceneItem& item)
-{
-    return ChannelTriple(item.channels, Channel::PositionX).at(0);
-}
-
 Vec3 negatedRotationAt0(const SceneItem& item)
 {
     const Vec3 r = ChannelTriple(item.channels, Channel::Heading).at(0);
@@ -340,13 +335,21 @@ private:
 
 } // namespace
 
-Viroduverer::Viroduverer()
+namespace {
+
+DeferredLook viroduvererLook()
 {
-    particles = true;
-    ssao = true;
-    dof = true;
-    streaks = true;
-    selectComposite();
+    DeferredLook look;
+    look.particles = look.ssao = look.dof = look.streaks = true;
+    look.bleedRadius = 32;
+    look.depthOfField = {1, 6.5f, 15, 8.5f};
+    return look;
+}
+
+} // namespace
+
+Viroduverer::Viroduverer() : DeferredScene(viroduvererLook())
+{
     using namespace SpanShape;
     alphaEnvelope = keyedEnvelope({{278, 0, Linear}, {280, 1, Linear}, {282, 1, Linear}, {284, 0, Linear}, {312, 0, Linear},
                                    {314, 1, Linear}, {316, 1, Linear}, {318, 0, Linear}, {364, 0, Linear}, {367, 1, Linear}});
@@ -461,13 +464,6 @@ Ref<Scene> Viroduverer::buildScene()
 
 void Viroduverer::render(RenderContext& context, float beat)
 {
-    glowEngine->color[0] = glowEngine->color[1] = glowEngine->color[2] = 0.3f;
-    glowEngine->color[3] = 3.3333333f;
-    ssaoEngine->giRadiusX = ssaoEngine->giRadiusY = 32;
-    ssaoEngine->aoRadiusX = ssaoEngine->aoRadiusY = 16;
-    const float depthOfField[4] = {1, 6.5f, 15, 8.5f};
-    std::copy(std::begin(depthOfField), std::end(depthOfField), dofParams);
-
     context->setUniformsOn(*harvesterProgram, [this, beat](const Program& p) {
         setUniform(p, "alpha", {alphaEnvelope->evaluate(beat)});
         setUniform(p, "offset", {beat - viroduvererRange.start - 10});

@@ -30,7 +30,7 @@ public:
     // The controllers, then the particles drawn over the picture (stepParticles) and the
     // capture camera: the whole simulation of a frame, ahead of its drawing.
     void update(float beat) override;
-    // Engine values, the harvester's and the fiddlers' uniforms, the clouds, then the
+    // The harvester's and the fiddlers' uniforms, the clouds, then the
     // deferred frame.
     void render(RenderContext& context, float beat) override;
     // The particles drawn over the picture, each stepped only after its beat: debris

@@ -54,8 +54,6 @@ Ref<Envelope> pipeCurve(const float (&values)[8])
     return envelope;
 }
 
-float valueAt(const Ref<Envelope>& envelope, float t) { return envelope ? envelope->evaluate(t) : 0.0f; }
-
 } // namespace
 
 // ---------------------------------------------------------------- fiddlers and grass
@@ -137,19 +135,15 @@ void HarvesterEmitter::update(ParticleArray& particles, float dt)
     const Vec3 d = randomDirection();
     const float r = randomSigned(seed);
     const Vec3 drift = (settings.baseVelocity + d * (r * 0.5f * settings.spread)) * dt;
-    int32_t reemitted = 0;
-    for (Particle& p : particles) {
-        p.position += p.velocity * dt;
-        p.life -= p.lifeDecay * dt;
-        p.force = Vec3{};
-        p.size += settings.sizeGrowth * dt;
-        p.position += drift;
-        const bool dead = p.life <= 0 || p.size <= 0;
-        if (dead && (settings.reemitLimit < 0 || reemitted < settings.reemitLimit)) {
-            emit(p);
-            ++reemitted;
-        }
-    }
+    ParticleStep step;
+    step.reemitCap = settings.reemitLimit;
+    stepParticles(
+        *this, particles, dt, step,
+        [this, dt, drift](Particle& p) {
+            p.size += settings.sizeGrowth * dt;
+            p.position += drift;
+        },
+        [](const Particle& p) { return p.life <= 0 || p.size <= 0; });
 }
 
 HarvesterSmokeEmitter::HarvesterSmokeEmitter(const Ref<Node>& source)

@@ -5,6 +5,7 @@
 #include "render/GL.h"
 #include "render/Uniform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -36,12 +37,6 @@ PassSamplers passSamplers(const Ref<Program>& forProgram, const char* sampler, c
 {
     return {samplerSet(forProgram, {{sampler, firstInput}}), samplerSet(forProgram, {{sampler, "temp_buffer"}}),
             samplerSet(forProgram, {{sampler, "lightstreaks"}})};
-}
-
-void setProjection(Device& device, const Matrix4& projection)
-{
-    device.setMatrix(MatrixSlot::Projection, projection);
-    device.setMatrix(MatrixSlot::ProjectionInverse, inverse(projection));
 }
 
 BlendState blending(BlendFactor source, BlendFactor destination)
@@ -107,16 +102,22 @@ void collectFrom(Node* node, std::vector<Ref<Light>>& lights)
 
 } // namespace
 
-Ref<SamplerSet> samplerSet(const Ref<Program>& forProgram,
-                           std::initializer_list<std::pair<const char*, const char*>> samplerTextures)
+Ref<SamplerSet> samplerSet(const Ref<Program>& forProgram, const SamplerTextures& samplerTextures)
 {
     SamplerBinding binding;
     binding.setProgram(forProgram);
     binding.newSet();
     for (const auto& [sampler, textureName] : samplerTextures)
-        binding.bind(sampler, texture(textureName));
+        binding.bind(sampler, texture(textureName.c_str()));
     return binding.set;
 }
+
+int32_t DeferredLook::composite() const
+{
+    return compositeIndexFor(ssao, dof, streaks, blur, glow);
+}
+
+DeferredScene::DeferredScene(const DeferredLook& look) : look(look), compositeIndex(look.composite()) {}
 
 DeferredScene::~DeferredScene()
 {
@@ -164,6 +165,8 @@ bool DeferredScene::init()
     ssaoSamplers = samplerSet(occlusion, {{"normal_depth", "normal_depth_half"}, {"light_accumulation", "light_accumulation"}});
     ssaoEngine = new SSAOEngine;
     ssaoEngine->init(occlusion, secondaryBuffer);
+    ssaoEngine->aoRadiusX = ssaoEngine->aoRadiusY = look.occlusionRadius;
+    ssaoEngine->giRadiusX = ssaoEngine->giRadiusY = look.bleedRadius;
 
     const Ref<Framebuffer> temp = framebuffer("TempBuffer");
     const Ref<Framebuffer> result = framebuffer("LightStreaksBuffer");
@@ -179,8 +182,10 @@ bool DeferredScene::init()
     glowSamplers = passSamplers(glowProgram, "tex", "light_accumulation");
     glowEngine = new GlowEngine;
     glowEngine->init(glowProgram, temp, result);
+    std::copy(look.glowColour.begin(), look.glowColour.end(), glowEngine->color);
 
     stateSet = new StateSet;
+    frameUniforms.clear();
     scene = buildScene();
     if (!scene)
         return false;
@@ -206,6 +211,7 @@ void DeferredScene::release()
     secondaryBuffer.reset();
     stateSet.reset();
     scene.reset();
+    frameUniforms.clear();
     lights.clear();
     lightVertices.reset();
     for (int32_t i = 0; i <= lightTypeCount; ++i) {
@@ -230,11 +236,6 @@ void DeferredScene::release()
     for (ShadowRecord& shadow : shadows)
         shadow = ShadowRecord{};
     shadowCount = 0;
-}
-
-void DeferredScene::selectComposite()
-{
-    compositeIndex = compositeIndexFor(ssao, dof, streaks, blur, glow);
 }
 
 void DeferredScene::addShadowLight(const Ref<Light>& light, const Ref<Framebuffer>& target, const Ref<Program>& shadowProgram,
@@ -332,6 +333,7 @@ void DeferredScene::render(RenderContext& context, float beat)
     if (!eye || !gbuffer || !lightBuffer)
         return;
     Device& device = *context;
+    frameUniforms.apply(device, beat);
     gl.ClearColor(0, 0, 0, 1);
     gl.ClearDepth(1);
     gl.ClearStencil(0);
@@ -342,7 +344,7 @@ void DeferredScene::render(RenderContext& context, float beat)
     writeLightVertices(view);
 
     geometryPass(device, *eye);
-    if (ssao) {
+    if (look.ssao) {
         device.applyBlendState(noBlending());
         downSampleEngine->render(context, downSampleSamplers);
     }
@@ -353,13 +355,13 @@ void DeferredScene::render(RenderContext& context, float beat)
         applyShadows(device);
     afterLighting(context, view, beat);
 
-    if (streaks || blur) {
+    if (look.streaks || look.blur) {
         useTarget(device, secondaryBuffer);
         clearColour(0, 0, 0, 0, 1);
     }
     DepthStencilState noDepth = depthTesting(false);
     device.applyDepthStencilState(noDepth);
-    setProjection(device, eye->projection);
+    device.setProjection(eye->projection);
     particlePass(device, *eye);
     afterParticles(context, view, beat);
 
@@ -372,7 +374,7 @@ void DeferredScene::render(RenderContext& context, float beat)
 void DeferredScene::geometryPass(Device& device, const Camera& eye)
 {
     useTarget(device, gbuffer);
-    setProjection(device, eye.projection);
+    device.setProjection(eye.projection);
     // The clears obey the write masks, so the pass's states (all writes on) come first.
     device.applyBlendState(noBlending());
     device.applyDepthStencilState(depthTesting(true));
@@ -405,7 +407,7 @@ void DeferredScene::renderShadowMaps(Device& device, const Camera& eye)
             record.lightProjection = perspective(record.fieldOfView, record.aspect, eye.near, eye.far);
         }
         record.shadowMatrix = shadowMatrix(record.lightProjection, record.lightView, eye.view);
-        setProjection(device, record.lightProjection);
+        device.setProjection(record.lightProjection);
 
         stateSet->reset();
         stateSet->device = &device;
@@ -421,7 +423,7 @@ void DeferredScene::renderShadowMaps(Device& device, const Camera& eye)
 void DeferredScene::lightPass(Device& device, const Matrix4& view)
 {
     useTarget(device, lightBuffer);
-    setProjection(device, camera()->projection);
+    device.setProjection(camera()->projection);
     clearColour(0, 0, 0, 0, 0);
     device.applyBlendState(blending(BlendFactor::One, BlendFactor::One));
     device.applyDepthStencilState(behindSurfaces());
@@ -477,7 +479,7 @@ void DeferredScene::particlePass(Device& device, const Camera& eye)
     const int32_t first = lightStart[LightType::Point];
     const int32_t count = lightStart[LightType::Point + 1] - first;
     const Ref<Program>& p = lightPrograms[particleProgram];
-    if (!particles || count <= 0 || !p)
+    if (!look.particles || count <= 0 || !p)
         return;
     device.applyBlendState(blending(BlendFactor::One, BlendFactor::One));
     device.useProgram(p);
@@ -490,18 +492,18 @@ void DeferredScene::particlePass(Device& device, const Camera& eye)
 
 void DeferredScene::postEffects(RenderContext& context)
 {
-    if (streaks)
+    if (look.streaks)
         streaksEngine->render(context, streakSamplers, 4);
-    else if (blur)
+    else if (look.blur)
         blurEngine->render(context, blurSamplers, 1);
-    if ((ssao || dof || glow) && lightAccumulation) {
+    if ((look.ssao || look.dof || look.glow) && lightAccumulation) {
         lightAccumulation->bind();
         gl.GenerateMipmap(GL_TEXTURE_2D);
         lightAccumulation->unbind();
     }
-    if (ssao)
+    if (look.ssao)
         ssaoEngine->render(context, ssaoSamplers);
-    if (glow)
+    if (look.glow)
         glowEngine->render(context, glowSamplers, 4);
 }
 
@@ -511,7 +513,7 @@ void DeferredScene::compose(Device& device, const Camera& eye)
     viewportTexel[0] = 1.0f / float(gbuffer->width);
     viewportTexel[1] = 1.0f / float(gbuffer->height);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    setProjection(device, unitSquareProjection());
+    device.setProjection(unitSquareProjection());
     device.applyRasterizerState(culling(true));
     device.applyBlendState(noBlending());
     device.applyDepthStencilState(depthTesting(false));
@@ -519,12 +521,13 @@ void DeferredScene::compose(Device& device, const Camera& eye)
     const Ref<Program>& p = compositePrograms[compositeIndex];
     if (p) {
         device.useProgram(p);
-        if (dof) {
+        if (look.dof) {
             setUniform(*p, "CameraRange", {eye.near, eye.far, eye.far - eye.near, -eye.near * eye.far});
-            setUniform(*p, "DOFParams", {dofParams[0], dofParams[1], dofParams[2], dofParams[3]});
+            const std::array<float, 4>& dof = look.depthOfField;
+            setUniform(*p, "DOFParams", {dof[0], dof[1], dof[2], dof[3]});
         }
         device.bindSamplerSet(compositeSamplers[compositeIndex]);
         drawQuad(device);
     }
-    setProjection(device, eye.projection);
+    device.setProjection(eye.projection);
 }

@@ -1,6 +1,7 @@
-// DeferredScene: the Part that the lit scenes of the show derive from. A subclass builds
-// its scene graph (buildScene) and may hook in after lighting, after particles and after
-// composition; everything else happens here, once per frame:
+// DeferredScene: the Part that the lit scenes of the show derive from. A subclass gives
+// its look (DeferredLook) when it is made, builds its scene graph (buildScene), registers
+// the uniforms it sets once a frame, and may hook in after lighting, after particles and
+// after composition; everything else happens here, once per frame:
 //
 //   geometry  -> "GBuffer": surface colour and specular, eye-space normal and depth
 //   (ssao)    -> "DSBuffer": half-size normals and depth
@@ -20,6 +21,7 @@
 #pragma once
 
 #include "pipeline/DeferredMath.h"
+#include "pipeline/FrameUniforms.h"
 #include "pipeline/PostEngines.h"
 #include "render/Buffer.h"
 #include "render/Device.h"
@@ -32,14 +34,30 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
+// {{"sampler", "texture"}, ...}: a program's samplers and the registered textures they read.
+using SamplerTextures = std::vector<std::pair<std::string, std::string>>;
+
 // A set that binds each registered texture, by name, to the program's sampler of the
 // given name, when the program declares it: {{"diffuse", "floor.jpg"}, ...}.
-Ref<SamplerSet> samplerSet(const Ref<Program>& forProgram,
-                           std::initializer_list<std::pair<const char*, const char*>> samplerTextures);
+Ref<SamplerSet> samplerSet(const Ref<Program>& forProgram, const SamplerTextures& samplerTextures);
+
+// How a scene's frame looks, fixed when the scene is made: which passes and effects run,
+// and the settings of those that have any.
+struct DeferredLook {
+    bool particles = false; // every point light also drawn as a glowing sprite
+    bool ssao = false, dof = false, streaks = false, blur = false, glow = false;
+    std::array<float, 4> glowColour{0.25f, 0.25f, 0.25f, 4.0f}; // GlowEngine::color
+    float occlusionRadius = 16;                                  // SSAOEngine's, target pixels
+    float bleedRadius = 16;                                      // its colour bleeding's
+    std::array<float, 4> depthOfField{1, 1, 0, -1};              // "DOFParams"
+
+    // The index of the "blit*" program that composes this look (compositeIndexFor).
+    int32_t composite() const;
+};
 
 // One shadow-casting light: what draws its map and what applies it.
 struct ShadowRecord {
@@ -62,6 +80,7 @@ public:
     static constexpr int32_t particleProgram = lightTypeCount; // index 8 of the light programs
     static constexpr int32_t maxShadows = 2;
 
+    explicit DeferredScene(const DeferredLook& look = {});
     ~DeferredScene() override;
 
     // Finds the targets, programs and textures, builds the engines and the scene, and
@@ -71,7 +90,8 @@ public:
     void release() override;
     // The beat becomes the scene's time; every node's controllers run.
     void update(float beat) override;
-    // The frame. Nothing is drawn when the scene has no camera right after its root.
+    // The frame uniforms, then the frame. Nothing is drawn when the scene has no camera
+    // right after its root.
     void render(RenderContext& context, float beat) override;
 
     virtual void afterLighting(RenderContext& context, const Matrix4& view, float beat);
@@ -79,8 +99,6 @@ public:
     virtual void afterCompose(RenderContext& context, const Matrix4& view, float beat);
     virtual Ref<Scene> buildScene() = 0;
 
-    // compositeIndex from the effect flags; call again after changing a flag.
-    void selectComposite();
     // Registers a shadow for a directional light (orthographic) or a spot light
     // (perspective, `fieldOfView` degrees); other lights and a third registration are
     // ignored.
@@ -103,12 +121,12 @@ public:
     Ref<Framebuffer> secondaryBuffer; // "SBuffer"
     Ref<StateSet> stateSet;
     Ref<Scene> scene;
+    FrameUniforms frameUniforms; // registered by buildScene, applied as each frame starts
     std::vector<Ref<Light>> lights; // sorted by type
     Ref<VertexBuffer> lightVertices;
     Ref<Program> lightPrograms[lightTypeCount + 1];
     Ref<SamplerSet> lightSamplers[lightTypeCount + 1];
     LightStartTable lightStart{};
-    bool particles = false;
     Ref<Program> compositePrograms[8];
     Ref<SamplerSet> compositeSamplers[8];
     Ref<Texture> lightAccumulation;
@@ -124,9 +142,8 @@ public:
     Ref<GlowEngine> glowEngine;
     int32_t shadowCount = 0;
     ShadowRecord shadows[maxShadows];
-    bool ssao = false, dof = false, streaks = false, blur = false, glow = false;
-    int32_t compositeIndex = 0;
-    float dofParams[4] = {1, 1, 0, -1};
+    const DeferredLook look;
+    const int32_t compositeIndex; // look.composite()
     float viewportTexel[2] = {0, 0};
     std::array<float, 5> projCoeffs{};
 

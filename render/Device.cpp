@@ -317,6 +317,12 @@ void Device::setMatrix(int32_t slot, const Matrix4& matrix)
     uploadMatrix(slot);
 }
 
+void Device::setProjection(const Matrix4& projection)
+{
+    setMatrix(MatrixSlot::Projection, projection);
+    setMatrix(MatrixSlot::ProjectionInverse, inverse(projection));
+}
+
 void Device::setNormalMatrix(int32_t slot, const Matrix3& matrix)
 {
     if (slot < MatrixSlot::Normal || slot >= MatrixSlot::count)

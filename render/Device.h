@@ -66,6 +66,8 @@ public:
     // Stores a 4x4 matrix in slot 0-6 and uploads it when the current program declares the
     // slot's uniform. Other slots are ignored.
     void setMatrix(int32_t slot, const Matrix4& matrix);
+    // The projection and its inverse, which the deferred programs read to rebuild positions.
+    void setProjection(const Matrix4& projection);
     // The same for the 3x3 normal matrices, slots 7-8.
     void setNormalMatrix(int32_t slot, const Matrix3& matrix);
 

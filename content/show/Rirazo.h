@@ -42,5 +42,6 @@ constexpr float roseCentreX = 320.0f, roseCentreY = 200.0f, roseRadius = 92.0f;
 // Beats.
 constexpr float roseBeat = 224;        // the rose's particles rise from here on
 constexpr float tetrahedronBeat = 240; // the tetrahedron breaks apart from here on
+constexpr float shrinkBeat = 250;      // the thick tubes lose length from here on
 
 } // namespace rirazo

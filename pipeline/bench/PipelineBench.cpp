@@ -20,7 +20,9 @@ namespace {
 
 Ref<TestScene> benchScene()
 {
-    Ref<TestScene> scene(new TestScene);
+    DeferredLook look;
+    look.ssao = look.glow = true;
+    Ref<TestScene> scene(new TestScene(look));
     scene->withBox = true;
     scene->castShadow = true;
     Ref<PointLight> point(new PointLight({1, 0.8f, 0.6f}, 1, 6));
@@ -31,8 +33,6 @@ Ref<TestScene> benchScene()
     sun->transform.position = {7, 7, 0};
     sun->transform.rotation = {0.78539816f, -1.5707963f, 0};
     scene->sceneLights = {point, Ref<Light>(new AmbientLight({1, 1, 1}, 0.1f)), sun};
-    scene->ssao = scene->glow = true;
-    scene->selectComposite();
     return scene;
 }
 

@@ -222,3 +222,50 @@ TEST(ParticleOperators, ReflectionSphere)
         expectVec(particles[0].velocity, c.expectedVelocity, 1e-5f);
     }
 }
+
+// The shared step: each particle moves, then (as set) ages and drops its force, then takes
+// the emitter's own change, which sees the moved particle; the dead are emitted anew up to
+// the cap, in particle order.
+TEST(ParticleStep, MovesAgesAndReemitsTheDeadUpToTheCap)
+{
+    struct Case {
+        bool ages, clearsForce;
+        int32_t cap;
+        int reemitted;
+    };
+    for (const Case& c : {Case{true, true, -1, 3}, Case{true, true, 2, 2}, Case{false, false, 0, 0}}) {
+        RecordingEmitter emitter;
+        ParticleArray particles(4);
+        for (size_t i = 0; i < particles.size(); ++i) {
+            Particle& p = particles[i];
+            p.position = {0, 0, 0};
+            p.velocity = {1, 2, 3};
+            p.force = {5, 5, 5};
+            p.life = 1;
+            p.lifeDecay = i == 0 ? 0 : 2; // all but the first die in a half-beat step when ageing
+            p.size = 7;
+        }
+        ParticleStep step;
+        step.ages = c.ages;
+        step.clearsForce = c.clearsForce;
+        step.reemitCap = c.cap;
+        std::vector<float> seenX;
+        const int32_t reemitted = stepParticles(
+            emitter, particles, 0.5f, step, [&seenX](Particle& p) { seenX.push_back(p.position.x); },
+            [](const Particle& p) { return p.life <= 0; });
+
+        EXPECT_EQ(reemitted, c.reemitted);
+        EXPECT_EQ(seenX, (std::vector<float>{0.5f, 0.5f, 0.5f, 0.5f})) << "the change sees the moved particle";
+        expectVec(particles[0].position, {0.5f, 1, 1.5f});
+        EXPECT_EQ(particles[0].life, 1);
+        expectVec(particles[0].force, c.clearsForce ? Vec3{} : Vec3{5, 5, 5});
+        for (size_t i = 1; i < particles.size(); ++i) {
+            const bool renewed = int(i) <= c.reemitted;
+            // A renewed particle carries its emission number in its size.
+            EXPECT_EQ(particles[i].size, renewed ? float(i - 1) : 7) << "particle " << i;
+            if (!renewed) {
+                EXPECT_EQ(particles[i].life, c.ages ? 0 : 1) << "particle " << i;
+            }
+        }
+    }
+}

@@ -75,7 +75,7 @@ TEST_F(DavovGLTest, BuildsTheGraphTheSceneFileDescribes)
     Ref<Davov> davov = built(true);
     ASSERT_TRUE(davov->scene);
     EXPECT_EQ(davov->compositeIndex, 3) << "ambient occlusion and glow: blit_glow_ssao";
-    EXPECT_TRUE(davov->particles);
+    EXPECT_TRUE(davov->look.particles);
     const Ref<Camera> eye = davov->camera();
     ASSERT_TRUE(eye);
     EXPECT_EQ(eye->controllers.size(), 2u) << "the scene file's camera and the pulse";

@@ -114,7 +114,7 @@ struct DiruvSceneGLTest : DiruvGLTest {
 TEST_F(DiruvSceneGLTest, BuildsTheGraphTheSceneFileDescribes)
 {
     EXPECT_EQ(diruv->compositeIndex, 3) << "ambient occlusion and glow: blit_glow_ssao";
-    EXPECT_FALSE(diruv->particles);
+    EXPECT_FALSE(diruv->look.particles);
     const Ref<Camera> eye = diruv->camera();
     ASSERT_TRUE(eye);
     EXPECT_EQ(eye->transform.flags, 0x03);

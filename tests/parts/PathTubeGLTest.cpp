@@ -1,6 +1,7 @@
 // A path tube on a headless context: the settings and the growth rule it was given are
 // the ones its worm is built and rebuilt with.
 #include "parts/PathTube.h"
+#include "parts/RirazoEffects.h"
 
 #include "tests/render/GLContext.h"
 #include "tests/support/Envelopes.h"

@@ -1,6 +1,7 @@
 // The growth rules of the scenes' path tubes: the generic one, and the shrinking one of
 // Rirazo's thick tubes.
 #include "parts/PathTube.h"
+#include "parts/RirazoEffects.h"
 
 #include <gtest/gtest.h>
 

@@ -100,7 +100,7 @@ TEST_F(RirazoSceneGLTest, BuildsTheGraphTheSceneFileDescribes)
     Ref<Rirazo> rirazo = built();
     ASSERT_TRUE(rirazo->scene);
     EXPECT_EQ(rirazo->compositeIndex, 3) << "ambient occlusion and glow: blit_glow_ssao";
-    EXPECT_FALSE(rirazo->particles);
+    EXPECT_FALSE(rirazo->look.particles);
     const Scene& scene = *rirazo->scene;
 
     const std::vector<LurhornWormModel*> tubes = nodesOf<LurhornWormModel>(scene);

@@ -76,7 +76,7 @@ TEST_F(RuduGLTest, BuildsTheGraphTheSceneFileDescribes)
 {
     ASSERT_TRUE(rudu->scene);
     EXPECT_EQ(rudu->compositeIndex, 3) << "ambient occlusion and glow: blit_glow_ssao";
-    EXPECT_FALSE(rudu->particles);
+    EXPECT_FALSE(rudu->look.particles);
     const Scene& scene = *rudu->scene;
 
     // The ambient light, the six lamps and a light at the head of each thin tube.

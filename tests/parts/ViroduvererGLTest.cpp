@@ -101,7 +101,7 @@ struct ViroduvererGLTest : GLTest {
 
 TEST_F(ViroduvererGLTest, BuildsTheGraphTheSceneFileDescribes)
 {
-    EXPECT_TRUE(scene->particles && scene->ssao && scene->dof && scene->streaks);
+    EXPECT_TRUE(scene->look.particles && scene->look.ssao && scene->look.dof && scene->look.streaks);
     const Scene& graph = *scene->scene;
     EXPECT_EQ(nodesOf<HarvesterSnake>(graph).size(), size_t(snakeItems.count()));
     EXPECT_EQ(nodesOf<HarvesterPipeWorm>(graph).size(), 2u);

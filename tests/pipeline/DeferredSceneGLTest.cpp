@@ -30,6 +30,16 @@ struct Picture {
     int red(int32_t x, int32_t y) const { return rgba[size_t((y * width + x) * 4)]; }
 };
 
+// Ambient occlusion, glow and depth of field as the bits 1, 2 and 4 of a composite index.
+DeferredLook compositeLook(int32_t index)
+{
+    DeferredLook look;
+    look.ssao = index & 1;
+    look.glow = index & 2;
+    look.dof = index & 4;
+    return look;
+}
+
 struct DeferredSceneGLTest : GLTest {
     Ref<Device> device;
 
@@ -42,9 +52,10 @@ struct DeferredSceneGLTest : GLTest {
         device = sharedTestDevice();
     }
 
-    Ref<TestScene> makeScene(std::vector<Ref<Light>> lights, bool box = false, bool shadow = false)
+    Ref<TestScene> makeScene(std::vector<Ref<Light>> lights, bool box = false, bool shadow = false,
+                             const DeferredLook& look = {})
     {
-        Ref<TestScene> scene(new TestScene);
+        Ref<TestScene> scene(new TestScene(look));
         scene->sceneLights = std::move(lights);
         scene->withBox = box;
         scene->castShadow = shadow;
@@ -264,13 +275,12 @@ TEST_F(DeferredSceneGLTest, TheNormalTargetHoldsTheEmptyValueWhereNothingWasDraw
 // distant depths. The occlusion disc is a few texels wide, as in a full-size window.
 TEST_F(DeferredSceneGLTest, AFlatFloorSeenFromAfarStaysOpenToTheOcclusion)
 {
-    Ref<TestScene> scene = makeScene({ambientLight(0.5f)});
+    DeferredLook look;
+    look.ssao = true;
+    look.occlusionRadius = look.bleedRadius = 4;
+    Ref<TestScene> scene = makeScene({ambientLight(0.5f)}, false, false, look);
     scene->floorExtent = 200;
-    scene->ssao = true;
-    scene->selectComposite();
     ASSERT_TRUE(scene->init());
-    scene->ssaoEngine->aoRadiusX = scene->ssaoEngine->aoRadiusY = 4;
-    scene->ssaoEngine->giRadiusX = scene->ssaoEngine->giRadiusY = 4;
     Camera& eye = *scene->camera();
     eye.transform.position = {0, 70, 0};
     eye.transform.rotation = {0, 0.9f, 0}; // looking along -z and down
@@ -294,11 +304,7 @@ TEST_F(DeferredSceneGLTest, AFlatFloorSeenFromAfarStaysOpenToTheOcclusion)
 TEST_F(DeferredSceneGLTest, EveryCompositeReproducesTheLitPicture)
 {
     for (int32_t index = 0; index < 8; ++index) {
-        Ref<TestScene> scene = makeScene({pointLight(0, 2, 0, 6), ambientLight(0.1f)});
-        scene->ssao = index & 1;
-        scene->glow = index & 2;
-        scene->dof = index & 4;
-        scene->selectComposite();
+        Ref<TestScene> scene = makeScene({pointLight(0, 2, 0, 6), ambientLight(0.1f)}, false, false, compositeLook(index));
         ASSERT_EQ(scene->compositeIndex, index);
         ASSERT_TRUE(scene->init());
 
@@ -315,14 +321,14 @@ TEST_F(DeferredSceneGLTest, EveryCompositeReproducesTheLitPicture)
             for (int32_t x = 4; x < W; x += 8) {
                 const int base = light.red(x, y);
                 const int seen = shown.red(x, y);
-                if (scene->glow) {
+                if (scene->look.glow) {
                     EXPECT_GE(seen, base - 2) << "glow only adds; composite " << index << " at " << x << ", " << y;
                     EXPECT_LE(seen, base + 64) << "composite " << index << " at " << x << ", " << y;
                 } else {
                     EXPECT_NEAR(seen, base, 3) << "composite " << index << " at " << x << ", " << y;
                 }
             }
-        if (scene->glow) {
+        if (scene->look.glow) {
             EXPECT_GT(shown.red(W / 2, H / 2), light.red(W / 2, H / 2)) << "the bright centre glows, composite " << index;
         }
     }
@@ -333,10 +339,6 @@ TEST_F(DeferredSceneGLTest, EveryCompositeReproducesTheLitPicture)
 // On an even grey the spreading changes nothing, so the result is the prefilter itself.
 TEST_F(DeferredSceneGLTest, TheGlowRaisesTheLightToItsPowerAndDimsIt)
 {
-    Ref<TestScene> scene = makeScene({});
-    scene->glow = true;
-    scene->selectComposite();
-    ASSERT_TRUE(scene->init());
     struct Case {
         int grey;
         float power;
@@ -345,6 +347,12 @@ TEST_F(DeferredSceneGLTest, TheGlowRaisesTheLightToItsPowerAndDimsIt)
     const Case cases[] = {{200, 1, 0}, {200, 2, 0.5f}, {128, 2, 0.25f}, {230, 4, 0.25f},
                           {128, 4, 0}, {230, 3.3333333f, 0.3f}, {255, 2, 0}, {0, 4, 0}};
     for (const Case& c : cases) {
+        // The colour comes with the look the scene was made with.
+        DeferredLook look;
+        look.glow = true;
+        look.glowColour = {c.dim, c.dim, c.dim, c.power};
+        Ref<TestScene> scene = makeScene({}, false, false, look);
+        ASSERT_TRUE(scene->init());
         std::vector<uint8_t> even(size_t(W * H * 4), uint8_t(c.grey));
         Ref<Texture2D> input(new Texture2D);
         input->create(W, H, TextureFormat::RGBA8);
@@ -355,8 +363,6 @@ TEST_F(DeferredSceneGLTest, TheGlowRaisesTheLightToItsPowerAndDimsIt)
         sets[0] = new SamplerSet;
         sets[0]->add(input, scene->glowSamplers[0]->entries.at(0).unit);
         GlowEngine& glow = *scene->glowEngine;
-        glow.color[0] = glow.color[1] = glow.color[2] = c.dim;
-        glow.color[3] = c.power;
         device->reset();
         RenderContext context = device;
         glow.render(context, sets, 1);
@@ -372,12 +378,9 @@ TEST_F(DeferredSceneGLTest, SelfLitSurfacesShowTheirOwnColourUnderEveryComposite
     // surface alone (its zero normal must not reach the shading): the light buffer stays
     // black and the window shows the surface's grey 0.8.
     for (int32_t index = 0; index < 8; ++index) {
-        Ref<TestScene> scene = makeScene({pointLight(0, 2, 0, 6), ambientLight(0.25f), sunFromPlusX()}, true, true);
+        Ref<TestScene> scene =
+            makeScene({pointLight(0, 2, 0, 6), ambientLight(0.25f), sunFromPlusX()}, true, true, compositeLook(index));
         scene->selfLit = true;
-        scene->ssao = index & 1;
-        scene->glow = index & 2;
-        scene->dof = index & 4;
-        scene->selectComposite();
         frame(*scene);
         ASSERT_EQ(scene->shadowCount, 1);
 
@@ -425,9 +428,9 @@ TEST_F(DeferredSceneGLTest, CubeLightsDrawOnePointEachWithTheirOwnTextureMatrix)
 
 TEST_F(DeferredSceneGLTest, WithStreaksAndBlurOnlyTheStreaksRun)
 {
-    Ref<TestScene> scene = makeScene({pointLight(0, 2, 0, 6)});
-    scene->particles = scene->streaks = scene->blur = true;
-    scene->selectComposite();
+    DeferredLook look;
+    look.particles = look.streaks = look.blur = true;
+    Ref<TestScene> scene = makeScene({pointLight(0, 2, 0, 6)}, false, false, look);
     ASSERT_TRUE(scene->init());
     GLTrace trace;
     frame(*scene);

@@ -35,6 +35,8 @@ public:
 
 class TestScene : public DeferredScene {
 public:
+    explicit TestScene(const DeferredLook& look = {}) : DeferredScene(look) {}
+
     // The camera hangs `height` above the origin looking straight down: the top of the
     // picture is -z, its right +x.
     float height = 20;
