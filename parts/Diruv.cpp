@@ -1,7 +1,6 @@
 #include "parts/Diruv.h"
 
 #include "anim/Controllers.h"
-#include "assets/ResourceRegistry.h"
 #include "content/show/Diruv.h"
 #include "parts/DiruvWormModel.h"
 #include "parts/SceneBuild.h"
@@ -10,26 +9,20 @@
 #include "scene/Model.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace {
 
 using namespace diruv;
 
-const char* const crackProgram = "deferred_geometry_dot3_cracks";
-
 constexpr float tubeThickness = 0.1f;
 
-// Two point lights of a lamp item, at its place and mirrored in y.
-void addLampPair(Ref<Node>& chainEnd, const SceneItem& item)
+// Two point lights of a lamp item that stands still: at its place and mirrored in y.
+void addLampPair(Ref<Node>& chainEnd, const SceneBuild& build, int item)
 {
-    const Vec3 at = positionAt0(item);
-    for (const Vec3& position : {at, Vec3{at.x, -at.y, at.z}}) {
-        Ref<PointLight> lamp(new PointLight(item.lightColor, item.lightIntensity, item.lightRange));
-        lamp->transform.flags = TransformFlag::Translation;
-        lamp->transform.position = position;
-        chainAfter(chainEnd, lamp);
-    }
+    const Ref<PointLight> mirrored = build.pointLight(item);
+    mirrored->transform.position.y = -mirrored->transform.position.y;
+    chainAfter(chainEnd, build.pointLight(item));
+    chainAfter(chainEnd, mirrored);
 }
 
 class DiruvBuilder {
@@ -43,15 +36,13 @@ public:
         model->passMask = everyPass;
         appendChild(top, model);
 
-        Ref<SamplerSetNode> faces = build.samplerNode(para, {{"diffuse", "ansikter.jpg"}, {"specular", "ansikter-spec.jpg"},
-                                                             {"bumpmap", "ansikter-dot3.jpg"}, {"heightmap", "ansikter-height.jpg"}});
+        Ref<SamplerSetNode> faces = build.samplerNode(para, material("ansikter", Relief::BumpAndHeight));
         appendChild(model, faces);
         appendChild(faces, bin(wallBin));
         for (int item : pieceItems)
             appendChild(faces, piece(item));
 
-        Ref<SamplerSetNode> dome = build.samplerNode(para, {{"diffuse", "dome.jpg"}, {"specular", "dome-spec.jpg"},
-                                                            {"bumpmap", "dome-dot3.jpg"}, {"heightmap", "dome-height.jpg"}});
+        Ref<SamplerSetNode> dome = build.samplerNode(para, material("dome", Relief::BumpAndHeight));
         appendChild(model, dome);
         appendChild(dome, bin(domeBin));
 
@@ -74,8 +65,9 @@ public:
         Ref<ProgramNode> top(new ProgramNode(cracks, depth));
         Ref<Model> model(new Model(mesh));
         appendChild(top, model);
-        Ref<SamplerSetNode> floorSamplers = build.samplerNode(cracks, {{"diffuse", "floor.jpg"}, {"specular", "floor-spec.jpg"},
-                                                                       {"bumpmap", "floor-dot3.jpg"}, {"alphamap", "cracking.jpg"}});
+        SamplerTextures floor = material("floor");
+        floor.push_back({"alphamap", "cracking.jpg"});
+        Ref<SamplerSetNode> floorSamplers = build.samplerNode(cracks, floor);
         appendChild(model, floorSamplers);
         appendChild(floorSamplers, bin(floorBin));
         return top;
@@ -91,7 +83,7 @@ private:
         const SceneItem& item = build.item(itemIndex);
         Ref<Node> node(new SubModel(build.layerBin(mesh, itemIndex)));
         if (item.animated[ChannelGroup::Rotation]) {
-            node->transform.flags = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Pivot;
+            node->transform.flags = Placement::TurnedAboutPivot;
             node->transform.pivot = item.pivot;
             node->transform.position = positionAt0(item);
             node->addController(Ref<Controller>(new RotationController(item.channels)));
@@ -103,8 +95,7 @@ private:
     Ref<Node> ironPart(const SceneItem& driver)
     {
         Ref<Node> node = bin(ironBin);
-        node->transform.flags =
-            TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale | TransformFlag::Pivot;
+        node->transform.flags = Placement::TurnedScaledAboutPivot;
         node->transform.pivot = build.item(ironItem).pivot;
         node->addController(Ref<Controller>(new PositionRotationScaleController(driver.channels)));
         return node;
@@ -153,7 +144,8 @@ Ref<Scene> Diruv::buildScene()
     if (!build.loadScene(sceneFile, itemCount))
         return Ref<Scene>();
     const Ref<Program> para = build.program("deferred_geometry_dot3_para");
-    const Ref<Program> cracks = build.program(crackProgram);
+    const Ref<Program> cracks = build.program("deferred_geometry_dot3_cracks");
+    frameUniforms.on(cracks, [](const Program& p, float beat) { setUniform(p, "alpha", {diruvCrackAlpha(beat)}); });
     const Ref<Program> depth = build.program("depth_geometry");
     DiruvBuilder builder(build);
 
@@ -166,17 +158,10 @@ Ref<Scene> Diruv::buildScene()
     Ref<Node> chainEnd(new AmbientLight({1, 1, 1}, 0.1f));
     eye->setNextSibling(chainEnd);
     for (int item : lampItems)
-        addLampPair(chainEnd, build.item(item));
+        addLampPair(chainEnd, build, item);
 
     appendChild(root, builder.surfaces(para, depth));
     appendChild(root, builder.crackedFloor(cracks, depth));
     appendChild(root, build.sky("skog_cubemap.dds"));
     return build.finish(root);
-}
-
-void Diruv::render(RenderContext& context, float beat)
-{
-    if (const Ref<Program>& cracks = ProgramRegistry::instance().find(crackProgram))
-        context->setUniformsOn(*cracks, [beat](const Program& p) { setUniform(p, "alpha", {diruvCrackAlpha(beat)}); });
-    DeferredScene::render(context, beat);
 }

@@ -16,7 +16,6 @@ public:
 
     // Fails (with what is missing named on stderr) when the scene file cannot be read or
     // lacks an item the scene picks, or a program, mesh, bin, texture or sampler is missing.
+    // The cracks' alpha is set once a frame.
     Ref<Scene> buildScene() override;
-    // The cracks' alpha, then the deferred frame.
-    void render(RenderContext& context, float beat) override;
 };
