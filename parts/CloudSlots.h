@@ -13,10 +13,11 @@
 //      captures its source; a running one steps, and stops (node off) once the beat has
 //      passed its end.
 //
-// Usage (the values are Rudu's; see CloudRules and CloudCapture for the others):
+// Usage (as Rudu uses it; see CloudRules and CloudCapture for the other scenes):
 //     CloudCapture capture;                       // at build
 //     capture.program = object_to_fbo_2; capture.samplers = ...; capture.camera = captureCamera;
-//     clouds = new CloudBursts(CloudRules{}, capture, pcloud_update_2);
+//     CloudRules rules; rules.slotCount = 6; rules.burstLength = 16;
+//     clouds = new CloudBursts(rules, capture, pcloud_update_2);
 //     if (!clouds->init()) fail the build;
 //     clouds->schedule.events.push_back({piece, {0, 0}, lastKey - 0.1f, number});
 //   every frame, before the deferred frame:
@@ -63,10 +64,10 @@ struct CloudSlot {
     float endBeat = 0;
 };
 
-// What differs between the scenes that burst objects into clouds. The defaults are
-// Rudu's; the Intro has 24-beat bursts, a 0 in the step's direction z and unit-scale
-// nodes; Viroduverer has three slots and bit offset 1 (its events 0-2 draw through masks 2, 4
-// and 8, clear of the mask 1 its other nodes carry).
+// What differs between the scenes that burst objects into clouds; each scene sets the
+// slot count and burst length it needs. Viroduverer has bit offset 1 (its events 0-2 draw
+// through masks 2, 4 and 8, clear of the mask 1 its other nodes carry); the Intro has a 0
+// in the step's direction z and unit-scale nodes.
 struct CloudRules {
     int32_t slotCount = 6; // at least 1
     float burstLength = 16; // beats

@@ -1,9 +1,9 @@
 #include "parts/Rudu.h"
 
 #include "anim/Controllers.h"
-#include "assets/ResourceRegistry.h"
 #include "content/show/Rudu.h"
 #include "effects/Random.h"
+#include "parts/PathTube.h"
 #include "parts/RuduEffects.h"
 #include "parts/SceneBuild.h"
 #include "render/Uniform.h"
@@ -17,8 +17,6 @@ using namespace rudu;
 const char* const waterProgram = "water_plane";
 const char* const sprayProgram = "smoke_particle";
 
-constexpr int32_t placed =
-    TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale | TransformFlag::Pivot;
 constexpr float burstLead = 0.1f;     // a piece bursts this long before it vanishes
 constexpr float poleBurstDelay = 0.01f; // the pole bursts this long after its last key
 // The four cables of a span, from the wire's hanging point: two on the upper cross-arm,
@@ -27,13 +25,6 @@ const Vec3 cableOffsets[] = {{-0.15f, 0, 0}, {0.15f, 0, 0}, {-0.45f, -3, 0}, {0.
 // The painted plates float this far off the axis of their items' paths.
 constexpr float plateShift = 1.2f;
 const Vec3 waterLift{0, 0.05f, 0};
-
-template <class T>
-Ref<T> inEveryPass(const Ref<T>& node)
-{
-    node->passMask = everyPass;
-    return node;
-}
 
 // The first and last key times of a channel.
 struct KeySpan {
@@ -54,8 +45,8 @@ public:
     {
         const Ref<Program> dot3 = build.program("deferred_geometry_dot3");
         // The captures walk down to the pieces and the poles through this branch.
-        Ref<Node> top = inEveryPass<ProgramNode>(new ProgramNode(dot3, Ref<Program>()));
-        Ref<Node> model = inEveryPass<Model>(new Model(mesh));
+        Ref<Node> top = inPasses<ProgramNode>(new ProgramNode(dot3, Ref<Program>()), everyPass);
+        Ref<Node> model = inPasses<Model>(new Model(mesh), everyPass);
         appendChild(top, model);
 
         Ref<Node> bed = build.samplerNode(dot3, {{"diffuse", "riverbottom.jpg"}, {"specular", "riverbottom.jpg"},
@@ -63,20 +54,21 @@ public:
         appendChild(model, bed);
         appendChild(bed, bin(riverBedBin));
 
-        Ref<Node> iron = build.samplerNode(dot3, {{"diffuse", "iron02.jpg"}, {"specular", "iron02-spec.jpg"},
-                                                  {"bumpmap", "iron02-dot3.jpg"}});
+        Ref<Node> iron = build.samplerNode(dot3, material("iron02"));
         appendChild(model, iron);
         appendChild(iron, bin(sluiceBin));
         appendChild(iron, bin(bridgeBin));
 
-        Ref<Node> fiddles = inEveryPass(build.samplerNode(
-            dot3, {{"diffuse", "fele_sadel.png"}, {"specular", "fele_sadel.png"}, {"bumpmap", "fele_sadel-dot3.png"}}));
+        Ref<Node> fiddles = inPasses(build.samplerNode(dot3, {{"diffuse", "fele_sadel.png"}, {"specular", "fele_sadel.png"},
+                                                             {"bumpmap", "fele_sadel-dot3.png"}}),
+                                     everyPass);
         appendChild(model, fiddles);
         for (int item : fiddleItems)
             appendChild(fiddles, burstingPiece(item));
 
-        Ref<Node> poleSamplers = inEveryPass(build.samplerNode(
-            dot3, {{"diffuse", "blue.png"}, {"specular", "white.png"}, {"bumpmap", "riverbottom-dot3.jpg"}}));
+        Ref<Node> poleSamplers = inPasses(
+            build.samplerNode(dot3, {{"diffuse", "blue.png"}, {"specular", "white.png"}, {"bumpmap", "riverbottom-dot3.jpg"}}),
+            everyPass);
         appendChild(model, poleSamplers);
         std::vector<Ref<Node>> poles;
         for (int item : poleItems) {
@@ -94,11 +86,10 @@ public:
     // The iron stream, from ironStartBeat.
     Ref<Node> ironStream()
     {
-        const Ref<Program> program = build.program("rirazo");
+        const Ref<Program> program = build.program("tumbling_tetrahedra");
         Ref<Node> top(new ProgramNode(program, Ref<Program>()));
         top->addController(Ref<Controller>(new StartStopController(ironStartBeat, ironEndBeat)));
-        Ref<Node> stream(new FossParticleSystem(build.samplers(
-            program, {{"diffuse", "iron02.jpg"}, {"specular", "iron02-spec.jpg"}, {"bumpmap", "iron02-dot3.jpg"}})));
+        Ref<Node> stream(new FossParticleSystem(build.samplers(program, material("iron02"))));
         stream->addController(Ref<Controller>(new StartStopController(ironStartBeat, ironEndBeat)));
         appendChild(top, stream);
         return top;
@@ -185,7 +176,7 @@ private:
     {
         const SceneItem& item = build.item(itemIndex);
         Ref<Node> node = bin(fiddleBins.first + (itemIndex - fiddleItems.first));
-        node->transform.flags = placed;
+        node->transform.flags = Placement::TurnedScaledAboutPivot;
         node->transform.pivot = item.pivot;
         node->addController(Ref<Controller>(new PositionRotationScaleController(item.channels)));
         const KeySpan shown = keys(itemIndex, Channel::PositionX);
@@ -229,9 +220,7 @@ private:
         const float thickness = lightTubeItems.contains(itemIndex) ? 0.02f
                                 : thickTubeItems.contains(itemIndex) ? 0.1f
                                                                       : 0.04f;
-        const ChannelArray& channels = build.item(itemIndex).channels;
-        return Ref<Node>(new WormModel(channels[Channel::PositionX], channels[Channel::PositionY],
-                                       channels[Channel::PositionZ], thickness));
+        return Ref<Node>(new PathTube(build.item(itemIndex).channels, thickness));
     }
 
     // A plate beside its item's path, spinning and scaling in its window.
@@ -240,7 +229,7 @@ private:
         const SceneItem& item = build.item(itemIndex);
         Ref<Node> node = bin(plateBin);
         const Vec3 at = positionAt0(item);
-        node->transform.flags = placed;
+        node->transform.flags = Placement::TurnedScaledAboutPivot;
         node->transform.pivot = item.pivot;
         node->transform.position = {at.x + shift, 0, at.z};
         node->addController(Ref<Controller>(new RosemalingController(item.channels)));
@@ -323,21 +312,17 @@ Ref<Scene> Rudu::buildScene()
     capture.program = build.program("object_to_fbo_2");
     capture.samplers = build.samplers(capture.program, {{"diffuse", "rosemaling_river.png"}});
     capture.camera = captureCamera;
-    bursts = new CloudBursts(CloudRules{}, capture, build.program("pcloud_update_2"));
+    CloudRules rules;
+    rules.slotCount = 6;
+    rules.burstLength = 16;
+    bursts = new CloudBursts(rules, capture, build.program("pcloud_update_2"));
     if (build.failed() || !bursts->init())
         return Ref<Scene>();
 
     Ref<Node> chainEnd = eye;
     chainAfter(chainEnd, Ref<Node>(new AmbientLight({1, 1, 1}, 0.15f)));
-    for (int item : lightItems) {
-        const SceneItem& lamp = build.item(item);
-        Ref<Node> light(new PointLight(lamp.lightColor, lamp.lightIntensity, lamp.lightRange));
-        light->transform.flags = TransformFlag::Translation;
-        light->transform.position = positionAt0(lamp);
-        if (lamp.animated[ChannelGroup::Position])
-            light->addController(Ref<Controller>(new PositionController(lamp.channels)));
-        chainAfter(chainEnd, light);
-    }
+    for (int item : lightItems)
+        chainAfter(chainEnd, build.pointLight(item));
     for (int item : lightTubeItems) {
         // A light riding at the head of the tube along the same path, fading in and out.
         const ChannelArray& path = build.item(item).channels;
@@ -362,17 +347,13 @@ Ref<Scene> Rudu::buildScene()
     appendChild(root, builder.plates());
     appendChild(root, builder.water());
     appendChild(root, builder.spray());
+    for (const char* name : {waterProgram, sprayProgram})
+        frameUniforms.on(build.program(name), [](const Program& p, float beat) { setUniform(p, "time", {beat * 0.03125f}); });
     if (const Ref<Framebuffer> target = build.framebuffer("GBuffer")) {
         targetWidth = target->width;
         targetHeight = target->height;
     }
-    // The scene takes the tree even when the build failed, so that its end lets go of the
-    // children's links to their parents.
-    Ref<Scene> built(new Scene);
-    built->root = root;
-    if (build.failed())
-        return Ref<Scene>();
-    return built;
+    return build.finish(root);
 }
 
 void Rudu::update(float beat)
@@ -383,9 +364,6 @@ void Rudu::update(float beat)
 
 void Rudu::render(RenderContext& context, float beat)
 {
-    for (const char* name : {waterProgram, sprayProgram})
-        if (const Ref<Program>& program = ProgramRegistry::instance().find(name))
-            context->setUniformsOn(*program, [beat](const Program& p) { setUniform(p, "time", {beat * 0.03125f}); });
     bursts->render(context, beat, *scene, stateSet, targetWidth, targetHeight);
     DeferredScene::render(context, beat);
 }
