@@ -2,19 +2,16 @@
 
 #include "anim/Controllers.h"
 #include "assets/ImageLoaders.h"
-#include "assets/ResourceRegistry.h"
 #include "content/show/Rirazo.h"
 #include "parts/ForwardParticles.h"
 #include "parts/RirazoEffects.h"
 #include "parts/SceneBuild.h"
-#include "platform/GLCapabilities.h"
 #include "render/GL.h"
 #include "render/Uniform.h"
 #include "scene/Group.h"
 #include "scene/Model.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +35,6 @@ constexpr float thickTube = 0.5f;
 const char* const waterProgram = "water_plane_2";
 const char* const tetrahedronProgram = "mesh_tetrahedron";
 const char* const grassProgram = "grass";
-
-constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation;
 
 // The first outline of the height picture's shapes, in its pixels (y down); fails the
 // build when the picture cannot be read or holds no shape.
@@ -65,13 +60,6 @@ ImageComponentFinder::Contour readRoseOutline(SceneBuild& build)
     return finder.contours().front();
 }
 
-// Sets the uniforms of a program found by name, outside any pass.
-void onProgram(const Device& device, const char* name, const std::function<void(const Program&)>& set)
-{
-    if (const Ref<Program>& program = ProgramRegistry::instance().find(name))
-        device.setUniformsOn(*program, set);
-}
-
 class RirazoBuilder {
 public:
     explicit RirazoBuilder(SceneBuild& build) : build(build), mesh(build.mesh(meshFile)) {}
@@ -92,7 +80,7 @@ public:
         appendChild(model, bed);
         appendChild(bed, bin(riverBedBin));
 
-        Ref<SamplerSetNode> iron = ironSamplers(dot3);
+        Ref<SamplerSetNode> iron = build.samplerNode(dot3, material("iron02"));
         iron->passMask = everyPass;
         appendChild(model, iron);
         for (int index : {railingBin, bridgeBin, sluiceBin})
@@ -100,7 +88,7 @@ public:
         for (int item : wheelItems)
             appendChild(iron, wheel(build.item(item)));
 
-        Ref<SamplerSetNode> tubes = ironSamplers(dot3);
+        Ref<SamplerSetNode> tubes = build.samplerNode(dot3, material("iron02"));
         tubes->passMask = everyPass;
         appendChild(model, tubes);
         for (int item : tubeItems) {
@@ -116,8 +104,7 @@ public:
     {
         const Ref<Program> para = build.program("deferred_geometry_dot3_para");
         Ref<ProgramNode> top(new ProgramNode(para, depth));
-        Ref<SamplerSetNode> engel = build.samplerNode(para, {{"diffuse", "engel.jpg"}, {"specular", "engel-spec.jpg"},
-                                                             {"bumpmap", "engel-dot3.jpg"}, {"heightmap", "engel-height.jpg"}});
+        Ref<SamplerSetNode> engel = build.samplerNode(para, material("engel", Relief::BumpAndHeight));
         appendChild(modelUnder(top), engel);
         appendChild(engel, bin(angelBin));
         return top;
@@ -141,8 +128,9 @@ public:
     {
         const Ref<Program> program = build.program(tetrahedronProgram);
         Ref<ProgramNode> top(new ProgramNode(program, Ref<Program>()));
-        Ref<SamplerSetNode> iron = build.samplerNode(program, {{"diffuse", "iron02.jpg"}, {"specular", "iron02-spec.jpg"},
-                                                               {"bumpmap", "iron02-dot3.jpg"}, {"flow", "water-dot3.jpg"}});
+        SamplerTextures rippledIron = material("iron02");
+        rippledIron.push_back({"flow", "water-dot3.jpg"});
+        Ref<SamplerSetNode> iron = build.samplerNode(program, rippledIron);
         appendChild(modelUnder(top), iron);
         appendChild(iron, Ref<Node>(new TetrahedronSubModel(build.bin(mesh, tetrahedronBin), program, {0, 0, 0}, {7, 5, 2})));
         return top;
@@ -169,12 +157,6 @@ private:
         return model;
     }
 
-    Ref<SamplerSetNode> ironSamplers(const Ref<Program>& program)
-    {
-        return build.samplerNode(program,
-                                 {{"diffuse", "iron02.jpg"}, {"specular", "iron02-spec.jpg"}, {"bumpmap", "iron02-dot3.jpg"}});
-    }
-
     Ref<Node> bin(int index) { return Ref<Node>(new SubModel(build.bin(mesh, index))); }
 
     // A wheel where its item is at time 0, turned by the item's channels when they move it.
@@ -182,10 +164,9 @@ private:
     {
         Ref<Node> node = bin(wheelBin);
         node->passMask = everyPass;
-        node->transform.flags = placed;
-        node->transform.position = ChannelTriple(item.channels, Channel::PositionX).at(0);
-        const Vec3 turn = ChannelTriple(item.channels, Channel::Heading).at(0);
-        node->transform.rotation = {-turn.x, -turn.y, -turn.z};
+        node->transform.flags = Placement::Turned;
+        node->transform.position = positionAt0(item);
+        node->transform.rotation = turnAt0(item);
         if (item.animated[ChannelGroup::Position])
             node->addController(Ref<Controller>(new PositionRotationController(item.channels)));
         return node;
@@ -230,9 +211,7 @@ Ref<Scene> Rirazo::buildScene()
     roseProgram = build.program("rose_particle");
     roseSamplers = build.samplers(
         roseProgram, {{"particle", "pointlight.png"}, {"lut", paintingTexture}, {"normal_depth", "normal_depth"}});
-    roseParticles = new ParticleSystem;
-    roseParticles->setEmitter(std::make_unique<RoseEmitter>(roseOutline));
-    roseParticles->init(int32_t(roseOutline.size()) * rosePerPoint);
+    roseParticles = makeParticleSystem(std::make_unique<RoseEmitter>(roseOutline), int32_t(roseOutline.size()) * rosePerPoint);
 
     if (!build.loadScene(sceneFile, itemCount))
         return Ref<Scene>();
@@ -256,26 +235,14 @@ Ref<Scene> Rirazo::buildScene()
 
     Ref<Node> chainEnd = eye;
     Ref<DirectionalLight> sun(new DirectionalLight({1, 1, 1}, 0.25f, 32));
-    sun->transform.flags = placed;
+    sun->transform.flags = Placement::Turned;
     sun->transform.position = {4.6f, 26, 45};
     sun->transform.rotation = {0.17453292f, -0.8360127f, 0};
     chainAfter(chainEnd, sun);
-    if (!nonNvidiaGpu) {
-        const Ref<Program> applyShadow = build.program("apply_shadow");
-        addShadowLight(sun, build.framebuffer("shadowBuffer1"), applyShadow,
-                       build.samplers(applyShadow, {{"normal_depth", "normal_depth"}, {"shadow", "shadow_buffer_1"}}), 90);
-    }
-    for (int item : lightItems) {
-        const SceneItem& lamp = build.item(item);
-        if (lamp.lightType != LightType::Point)
-            continue;
-        Ref<PointLight> light(new PointLight(lamp.lightColor, lamp.lightIntensity, lamp.lightRange));
-        light->transform.flags = TransformFlag::Translation;
-        light->transform.position = ChannelTriple(lamp.channels, Channel::PositionX).at(0);
-        if (lamp.animated[ChannelGroup::Position])
-            light->addController(Ref<Controller>(new PositionController(lamp.channels)));
-        chainAfter(chainEnd, light);
-    }
+    build.castShadow(*this, sun);
+    for (int item : lightItems)
+        if (build.item(item).lightType == LightType::Point)
+            chainAfter(chainEnd, build.pointLight(item));
 
     const Ref<Program> depth = build.program("depth_geometry");
     RirazoBuilder builder(build);
@@ -284,6 +251,13 @@ Ref<Scene> Rirazo::buildScene()
     appendChild(root, builder.grass());
     appendChild(root, builder.tetrahedron());
     appendChild(root, builder.river());
+    frameUniforms.on(build.program(waterProgram), [](const Program& p, float beat) {
+        setUniform(p, "time", {rirazoFlowTime(beat)});
+        setUniform(p, "height", {riverHeight});
+    });
+    frameUniforms.on(build.program(tetrahedronProgram),
+                     [](const Program& p, float beat) { setUniform(p, "time", {rirazoTetrahedronTime(beat)}); });
+    frameUniforms.on(build.program(grassProgram), [](const Program& p, float beat) { setUniform(p, "time", {beat}); });
     return build.finish(root);
 }
 
@@ -308,12 +282,6 @@ void Rirazo::flowPainting(RenderContext& context, float beat)
 void Rirazo::render(RenderContext& context, float beat)
 {
     flowPainting(context, beat);
-    onProgram(*context, waterProgram, [beat](const Program& p) {
-        setUniform(p, "time", {rirazoFlowTime(beat)});
-        setUniform(p, "height", {riverHeight});
-    });
-    onProgram(*context, tetrahedronProgram, [beat](const Program& p) { setUniform(p, "time", {rirazoTetrahedronTime(beat)}); });
-    onProgram(*context, grassProgram, [beat](const Program& p) { setUniform(p, "time", {beat}); });
     DeferredScene::render(context, beat);
 }
 

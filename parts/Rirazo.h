@@ -27,8 +27,8 @@ public:
     Ref<Scene> buildScene() override;
     // The controllers, then from beat 224 the rose's step.
     void update(float beat) override;
-    // The painting flows one step and is kept for the next; the programs' times; then
-    // the deferred frame.
+    // The painting flows one step and is kept for the next; then the deferred frame, which
+    // sets the programs' times.
     void render(RenderContext& context, float beat) override;
     // From beat 224, the rose's particles added onto the lit picture.
     void afterParticles(RenderContext& context, const Matrix4& view, float beat) override;
