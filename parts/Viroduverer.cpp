@@ -4,7 +4,6 @@
 #include "content/show/Viroduverer.h"
 #include "parts/ForwardParticles.h"
 #include "parts/SceneBuild.h"
-#include "platform/GLCapabilities.h"
 #include "render/Uniform.h"
 #include "scene/Group.h"
 #include "scene/Model.h"
@@ -28,30 +27,12 @@ constexpr float smokeBeat = 270.5f;
 constexpr float fiddlerFreezeBeat = 293;
 
 constexpr int32_t shadowPass = 1;
-constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation;
-constexpr int32_t pivoted = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Pivot;
-constexpr int32_t scaled = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale;
-
-Vec3 negatedRotationAt0(const SceneItem& item)
-{
-    const Vec3 r = ChannelTriple(item.channels, Channel::Heading).at(0);
-    return {-r.x, -r.y, -r.z};
-}
-
 Ref<Node> light(const Vec3& colour, float intensity, float range, const Vec3& at)
 {
     Ref<PointLight> lamp(new PointLight(colour, intensity, range));
     lamp->transform.flags = TransformFlag::Translation;
     lamp->transform.position = at;
     return lamp;
-}
-
-Ref<ParticleSystem> particleSystem(std::unique_ptr<Emitter> emitter, int32_t count)
-{
-    Ref<ParticleSystem> system(new ParticleSystem);
-    system->setEmitter(std::move(emitter));
-    system->init(count);
-    return system;
 }
 
 class ViroduvererBuilder {
@@ -70,14 +51,14 @@ public:
         Ref<Node> model = inPasses<Model>(new Model(land), everyPass);
         appendChild(top, model);
 
-        Ref<Node> sand = build.samplerNode(dot3, {{"diffuse", "sand.jpg"}, {"specular", "sand-spec.jpg"}, {"bumpmap", "sand-dot3.jpg"}});
+        Ref<Node> sand = build.samplerNode(dot3, material("sand"));
         appendChild(model, sand);
         Ref<Node> near(new SubModel(build.bin(land, terrainBin)));
         near->transform.flags = TransformFlag::Translation;
         near->transform.position = {55.75f, 8.02f, 49.95f};
         appendChild(sand, near);
         Ref<Node> far(new SubModel(build.bin(land, terrainBin)));
-        far->transform.flags = placed;
+        far->transform.flags = Placement::Turned;
         far->transform.position = {-43.2954f, -0.861f, 349.1994f};
         far->transform.rotation = {pi, 0, 0};
         appendChild(sand, far);
@@ -86,17 +67,17 @@ public:
         appendChild(model, road);
         std::map<int, Ref<Node>> pieces;
         for (int item : roadItems) {
-            Ref<Node> piece = placedPiece(land, item);
+            Ref<Node> piece = build.placedPiece(land, item);
             if (build.item(item).animated[ChannelGroup::Position])
                 piece->addController(Ref<Controller>(new PositionController(build.item(item).channels)));
             pieces[item] = piece;
         }
-        linkByParents(road, pieces, roadItems, "road");
+        build.linkByParents(road, pieces, roadItems, "road");
 
         Ref<Node> lamps = inPasses(build.samplerNode(dot3, {{"diffuse", "road02.jpg"}, {"specular", "road02.jpg"}, {"bumpmap", "road-dot3.jpg"}}), shadowPass);
         appendChild(model, lamps);
         for (int item : lampItems) {
-            Ref<Node> lamp = inPasses(placedPiece(land, item), shadowPass);
+            Ref<Node> lamp = inPasses(build.placedPiece(land, item), shadowPass);
             appendChild(lamp, light({1, 0.8f, 0.6f}, 1.5f, 12, {0.8f, 5.5f, 0}));
             appendChild(lamps, lamp);
         }
@@ -105,7 +86,7 @@ public:
         Ref<Node> signs = build.samplerNode(dot3, {{"diffuse", "stort_veiskilt.jpg"}, {"specular", "white.png"}, {"bumpmap", "simple_dot3.jpg"}});
         appendChild(model, signs);
         for (int item : signItems) {
-            Ref<Node> sign = placedPiece(land, item);
+            Ref<Node> sign = build.placedPiece(land, item);
             appendChild(sign, light({1, 0.93f, 0.8f}, 1.2f, 4.5f, {0, 3.95f, 1.4f}));
             appendChild(signs, sign);
         }
@@ -142,14 +123,14 @@ public:
         std::map<int, Ref<Node>> parts;
         for (int item : harvesterItems) {
             Ref<Node> part = inPasses<SubModel>(new SubModel(build.layerBin(harvester, item)), everyPass);
-            part->transform.flags = pivoted;
+            part->transform.flags = Placement::TurnedAboutPivot;
             part->transform.pivot = build.item(item).pivot;
             part->addController(Ref<Controller>(new PositionRotationController(build.item(item).channels)));
             parts[item] = part;
         }
         if (build.item(harvesterBodyItem).parent >= 0)
             build.fail("the harvester body, item %d, has a parent", harvesterBodyItem);
-        linkByParents(samplers, parts, harvesterItems, "harvester");
+        build.linkByParents(samplers, parts, harvesterItems, "harvester");
         body = parts[harvesterBodyItem];
         return top;
     }
@@ -161,7 +142,7 @@ public:
         Ref<Node> top = onLand(program, {{"diffuse", "gudbrandsdal.png"}, {"specular", "gudbrandsdal-spec.png"}, {"bumpmap", "gudbrandsdal-dot3.png"}},
                                samplers);
         for (int item : carvingItems)
-            appendChild(samplers, placedPiece(land, item));
+            appendChild(samplers, build.placedPiece(land, item));
         return top;
     }
 
@@ -207,7 +188,7 @@ public:
         Ref<Node> top(new ProgramNode(program, Ref<Program>()));
         Ref<Node> raster(new RasterizerStateNode(twoSided()));
         appendChild(top, raster);
-        Ref<Node> samplers = build.samplerNode(program, {{"diffuse", "leaf.png"}, {"specular", "leaf-spec.jpg"}, {"bumpmap", "leaf-dot3.jpg"}});
+        Ref<Node> samplers = build.samplerNode(program, material("leaf", Relief::Bump, "leaf.png"));
         appendChild(raster, samplers);
         appendChild(samplers, system);
         return top;
@@ -234,52 +215,14 @@ private:
         return top;
     }
 
-    // The item's layer at its place and turn at time 0.
-    Ref<Node> placedPiece(const Ref<Mesh>& mesh, int itemIndex)
-    {
-        const SceneItem& item = build.item(itemIndex);
-        Ref<Node> node(new SubModel(build.layerBin(mesh, itemIndex)));
-        node->transform.flags = placed;
-        node->transform.position = positionAt0(item);
-        node->transform.rotation = negatedRotationAt0(item);
-        return node;
-    }
-
-    // Hangs each node under its item's parent, or under `top` when the item has none. A
-    // parent outside the group (or the item itself) fails the build, and so does a
-    // cycle, which would never reach `top`.
-    void linkByParents(const Ref<Node>& top, std::map<int, Ref<Node>>& nodes, IndexRange group, const char* what)
-    {
-        for (int item : group) {
-            const int parent = build.item(item).parent;
-            if (parent >= 0 && (!group.contains(parent) || parent == item)) {
-                build.fail("%s item %d has the parent %d, outside items %d-%d", what, item, parent, group.first, group.last);
-                return;
-            }
-        }
-        for (int item : group) {
-            int steps = 0;
-            for (int up = build.item(item).parent; up >= 0; up = build.item(up).parent) {
-                if (++steps > group.count()) {
-                    build.fail("%s item %d is its own ancestor", what, item);
-                    return;
-                }
-            }
-        }
-        for (int item : group) {
-            const int parent = build.item(item).parent;
-            appendChild(parent < 0 ? top : nodes[parent], nodes[item]);
-        }
-    }
-
     // The two exhaust pipes in the frame of the cab item, from beat 304.
     Ref<Node> exhaustPipes()
     {
         const SceneItem& cab = build.item(pipeItem);
         Ref<Node> group = inPasses<Group>(new Group, everyPass);
-        group->transform.flags = pivoted;
+        group->transform.flags = Placement::TurnedAboutPivot;
         group->transform.position = positionAt0(cab);
-        group->transform.rotation = negatedRotationAt0(cab);
+        group->transform.rotation = turnAt0(cab);
         group->transform.pivot = cab.pivot;
         group->addController(Ref<Controller>(new PositionRotationController(cab.channels)));
         group->addController(Ref<Controller>(new StartStopController(304, 400)));
@@ -312,7 +255,7 @@ private:
             const SceneItem& standing = build.item(item);
             Ref<Node> node = stoneNode();
             node->transform.position = positionAt0(standing);
-            node->transform.rotation = negatedRotationAt0(standing);
+            node->transform.rotation = turnAt0(standing);
             node->transform.scale = ChannelTriple(standing.channels, Channel::ScaleX).at(0);
             node->addController(Ref<Controller>(new PositionRotationController(standing.channels)));
             for (float x : {-0.4f, 0.4f})
@@ -325,7 +268,7 @@ private:
     Ref<Node> stoneNode()
     {
         Ref<Node> node = inPasses<SubModel>(new SubModel(build.bin(stone, stoneBin)), shadowPass);
-        node->transform.flags = scaled;
+        node->transform.flags = Placement::TurnedScaled;
         return node;
     }
 
@@ -404,20 +347,16 @@ Ref<Scene> Viroduverer::buildScene()
 
     Ref<Group> root(new Group);
     root->passMask = everyPass;
-    const Ref<Camera> eye = build.camera(cameraItem);
-    eye->far = 512;
+    const Ref<Camera> eye = build.camera(cameraItem, Lens{45, 1, 512});
     root->setNextSibling(eye);
 
     Ref<DirectionalLight> sun(new DirectionalLight({1, 1, 1}, 0.5f, 32));
-    sun->transform.flags = placed;
+    sun->transform.flags = Placement::Turned;
     sun->transform.rotation = {0.87266463f, -0.5235988f, 0};
     eye->setNextSibling(sun);
-    if (!nonNvidiaGpu) {
+    // The path moves the sun only where it casts a shadow.
+    if (build.castShadow(*this, sun))
         sun->addController(Ref<Controller>(new PositionController(build.item(lightPathItem).channels)));
-        const Ref<Program> applyShadow = build.program("apply_shadow");
-        addShadowLight(sun, build.framebuffer("shadowBuffer1"), applyShadow,
-                       build.samplers(applyShadow, {{"normal_depth", "normal_depth"}, {"shadow", "shadow_buffer_1"}}), 90);
-    }
 
     ViroduvererBuilder builder(build);
     harvesterProgram = build.program("harvester");
@@ -429,9 +368,9 @@ Ref<Scene> Viroduverer::buildScene()
     clouds->schedule.events = {{harvesterBody, {0.5f, 0.5f}, 278.5f, 0},
                                {harvesterBody, {0.5f, 1}, 313.25f, 1},
                                {harvesterBody, {2, 2}, 365.5f, 2}};
-    smokeSystem = particleSystem(std::make_unique<HarvesterSmokeEmitter>(harvesterBody), 256);
-    debrisSystem = particleSystem(std::make_unique<HarvesterDebrisEmitter>(harvesterBody), 1024);
-    darkSmokeSystem = particleSystem(std::make_unique<HarvesterDarkSmokeEmitter>(harvesterBody), 1024);
+    smokeSystem = makeParticleSystem(std::make_unique<HarvesterSmokeEmitter>(harvesterBody), 256);
+    debrisSystem = makeParticleSystem(std::make_unique<HarvesterDebrisEmitter>(harvesterBody), 1024);
+    darkSmokeSystem = makeParticleSystem(std::make_unique<HarvesterDarkSmokeEmitter>(harvesterBody), 1024);
     leafSystem = new HarvesterLeafParticles;
     leafSystem->setEmitter(std::make_unique<HarvesterLeafEmitter>(harvesterBody));
     leafSystem->init(1024);
@@ -447,35 +386,27 @@ Ref<Scene> Viroduverer::buildScene()
     appendChild(root, sky);
 
     forwardProgram = build.program("forward_particle");
-    const SamplerTextures smokeTextures = {{"normal_depth", "normal_depth"}, {"particle", "dust.png"}, {"lut", "smoke_gradient.png"}};
-    forwardSamplersA = build.samplers(forwardProgram, smokeTextures);
-    forwardSamplersB = build.samplers(forwardProgram, smokeTextures);
+    particleSamplers = build.samplers(
+        forwardProgram, {{"normal_depth", "normal_depth"}, {"particle", "dust.png"}, {"lut", "smoke_gradient.png"}});
     cloudDrawProgram = build.program("pcloud_draw_3");
     cloudSamplers = build.samplers(cloudDrawProgram, {{"particle", "dust.png"}, {"normal_depth", "normal_depth"}});
 
-    // A scene takes the tree even when the build failed, so that its end lets go of the
-    // children's links to their parents.
-    Ref<Scene> built(new Scene);
-    built->root = root;
-    if (build.failed())
-        return Ref<Scene>();
-    return built;
-}
-
-void Viroduverer::render(RenderContext& context, float beat)
-{
-    context->setUniformsOn(*harvesterProgram, [this, beat](const Program& p) {
+    frameUniforms.on(harvesterProgram, [this](const Program& p, float beat) {
         setUniform(p, "alpha", {alphaEnvelope->evaluate(beat)});
         setUniform(p, "offset", {beat - viroduvererRange.start - 10});
         const Vec3 grid = gridParams(beat);
         setUniform(p, "grid_params", {grid.x, grid.y, grid.z});
     });
-    context->setUniformsOn(*fiddlerProgram, [beat](const Program& p) {
+    frameUniforms.on(fiddlerProgram, [](const Program& p, float beat) {
         setUniform(p, "time", {fiddlerTime(beat)});
         setUniform(p, "AnimationParams", {0.33333334f, 1, 3, 1});
         setUniform(p, "MorphFactor", {fiddlerMorph(beat)});
     });
+    return build.finish(root);
+}
 
+void Viroduverer::render(RenderContext& context, float beat)
+{
     clouds->render(context, beat, *scene, stateSet, targetWidth, targetHeight);
     DeferredScene::render(context, beat);
 }
@@ -486,8 +417,7 @@ void Viroduverer::release()
     debrisSystem.reset();
     darkSmokeSystem.reset();
     leafSystem.reset();
-    forwardSamplersA.reset();
-    forwardSamplersB.reset();
+    particleSamplers.reset();
     forwardProgram.reset();
     captureCamera.reset();
     clouds.reset();
@@ -529,6 +459,6 @@ void Viroduverer::afterCompose(RenderContext& context, const Matrix4& view, floa
         return;
     ForwardParticles pass(context, *this, view, beat, forwardProgram);
     if (beat > smokeBeat)
-        pass.draw(ParticleBlend::Screen, forwardSamplersA, {smokeSystem.get(), darkSmokeSystem.get()});
-    pass.draw(ParticleBlend::Darken, forwardSamplersB, {debrisSystem.get()});
+        pass.draw(ParticleBlend::Screen, particleSamplers, {smokeSystem.get(), darkSmokeSystem.get()});
+    pass.draw(ParticleBlend::Darken, particleSamplers, {debrisSystem.get()});
 }

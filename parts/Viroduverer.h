@@ -30,8 +30,8 @@ public:
     // The controllers, then the particles drawn over the picture (stepParticles) and the
     // capture camera: the whole simulation of a frame, ahead of its drawing.
     void update(float beat) override;
-    // The harvester's and the fiddlers' uniforms, the clouds, then the
-    // deferred frame.
+    // The clouds, then the deferred frame, which sets the harvester's and the fiddlers'
+    // uniforms.
     void render(RenderContext& context, float beat) override;
     // The particles drawn over the picture, each stepped only after its beat: debris
     // after 267.5, smoke and dark smoke after 270.5.
@@ -51,11 +51,10 @@ public:
     static float fiddlerMorph(float beat);
 
     Ref<ParticleSystem> smokeSystem;
-    Ref<SamplerSet> forwardSamplersA; // the smoke's
-    Ref<Program> forwardProgram;
     Ref<ParticleSystem> debrisSystem;
     Ref<ParticleSystem> darkSmokeSystem;
-    Ref<SamplerSet> forwardSamplersB; // the debris's
+    Ref<Program> forwardProgram;
+    Ref<SamplerSet> particleSamplers; // the smoke's, the dark smoke's and the debris's
     Ref<Envelope> alphaEnvelope, gridCountEnvelope, gridLayerEnvelope;
     Ref<HarvesterLeafParticles> leafSystem;
     Ref<Camera> captureCamera;
