@@ -1,20 +1,15 @@
 #include "parts/Davov.h"
 
 #include "anim/Controllers.h"
-#include "assets/ResourceRegistry.h"
 #include "content/show/Davov.h"
 #include "parts/DavovEffects.h"
 #include "parts/ForwardParticles.h"
 #include "parts/SceneBuild.h"
-#include "platform/GLCapabilities.h"
 #include "render/GL.h"
 #include "scene/Group.h"
 #include "scene/Model.h"
 
-#include <functional>
-#include <initializer_list>
 #include <memory>
-#include <string>
 
 const char* const davovCreditTexts[12] = {"Tindesol", "af 1923",         "presented",  "Lyngsprett",
                                           "At",       "Vinterleir",      "2010",       " ",
@@ -77,8 +72,6 @@ const QuadSeries quadSeries[] = {
     {472, rimmedQuadBin, 20, -25, stepLeftWithKinks, pastLeft, false},
 };
 
-constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale;
-
 // Every piece, figure, tube and floor quad casts the sun's shadow (but for the one figure
 // that stays out); the nodes above them are in every pass so that the shadow map's walk
 // reaches them.
@@ -92,13 +85,17 @@ public:
         Ref<Node> top = inPasses<Node>(new ProgramNode(para, depth), everyPass);
         Ref<Node> model = inPasses<Node>(new Model(mesh), everyPass);
         appendChild(top, model);
-        appendChild(model, surface(para, "gargoyles-01", "gargoyles-01.jpg", gargoyleItems1, &DavovBuilder::echoed));
-        appendChild(model, surface(para, "gargoyles-02", "gargoyles-02.jpg", gargoyleItems2, &DavovBuilder::echoed));
-        appendChild(model, surface(para, "face_ruins", "face_ruins.png", faceRuinItems1, &DavovBuilder::piece));
-        appendChild(model, surface(para, "face_ruins_2", "face_ruins_2.png", faceRuinItems2, &DavovBuilder::piece));
-        appendChild(model, surface(para, "banken", "banken.jpg", bankItems, &DavovBuilder::piece));
-        appendChild(model, surface(para, "snowground", "snowground.jpg", snowGroundItems, &DavovBuilder::piece));
-        appendChild(model, surface(para, "wall", "wall.jpg", wallItems, &DavovBuilder::wall));
+        // Every surface here has a height map for the parallax.
+        const auto withHeight = [](const std::string& base, const std::string& diffuse = "") {
+            return material(base, Relief::BumpAndHeight, diffuse);
+        };
+        appendChild(model, surface(para, withHeight("gargoyles-01"), gargoyleItems1, &DavovBuilder::echoed));
+        appendChild(model, surface(para, withHeight("gargoyles-02"), gargoyleItems2, &DavovBuilder::echoed));
+        appendChild(model, surface(para, withHeight("face_ruins", "face_ruins.png"), faceRuinItems1, &DavovBuilder::piece));
+        appendChild(model, surface(para, withHeight("face_ruins_2", "face_ruins_2.png"), faceRuinItems2, &DavovBuilder::piece));
+        appendChild(model, surface(para, withHeight("banken"), bankItems, &DavovBuilder::piece));
+        appendChild(model, surface(para, withHeight("snowground"), snowGroundItems, &DavovBuilder::piece));
+        appendChild(model, surface(para, withHeight("wall"), wallItems, &DavovBuilder::wall));
 
         Ref<Node> tubes = inPasses<Node>(build.samplerNode(para, {{"diffuse", "white.png"}, {"specular", "sand-spec.jpg"},
                                                                 {"bumpmap", "sand-dot3.jpg"}, {"heightmap", "white.png"}}),
@@ -141,15 +138,10 @@ public:
 private:
     using ItemNode = Ref<Node> (DavovBuilder::*)(int item);
 
-    // Diffuse `diffuse`, and "<name>-spec.jpg", "-dot3.jpg", "-height.jpg", over a node
-    // per item.
-    Ref<Node> surface(const Ref<Program>& para, const std::string& name, const std::string& diffuse, IndexRange items,
-                      ItemNode makeNode)
+    // The material over a node per item.
+    Ref<Node> surface(const Ref<Program>& para, const SamplerTextures& textures, IndexRange items, ItemNode makeNode)
     {
-        const std::string spec = name + "-spec.jpg", dot3 = name + "-dot3.jpg", height = name + "-height.jpg";
-        Ref<Node> samplers = inPasses<Node>(build.samplerNode(para, {{"diffuse", diffuse.c_str()}, {"specular", spec.c_str()},
-                                                                   {"bumpmap", dot3.c_str()}, {"heightmap", height.c_str()}}),
-                                            everyPass);
+        Ref<Node> samplers = inPasses<Node>(build.samplerNode(para, textures), everyPass);
         for (int item : items)
             appendChild(samplers, (this->*makeNode)(item));
         return samplers;
@@ -159,7 +151,7 @@ private:
     Ref<Node> piece(int item)
     {
         Ref<Node> node(new SubModel(build.layerBin(mesh, item)));
-        node->transform.flags = placed;
+        node->transform.flags = Placement::TurnedScaled;
         node->passMask = everyPass;
         node->addController(Ref<Controller>(new PositionRotationScaleController(build.item(item).channels)));
         return node;
@@ -172,7 +164,7 @@ private:
         Ref<Node> below = head;
         for (int echo = 0; echo < 2; ++echo) {
             Ref<Node> copy(new SubModel(build.layerBin(mesh, item)));
-            copy->transform.flags = placed;
+            copy->transform.flags = Placement::TurnedScaled;
             copy->transform.position = {0, 10, 0};
             copy->transform.rotation = {pi, 0, 0};
             copy->transform.scale = {0.9f, 0.9f, 0.9f};
@@ -209,7 +201,7 @@ private:
     static Ref<Node> floorQuad(const MeshBin& quad, const Vec3& at, float start)
     {
         Ref<Node> node(new SubModel(quad));
-        node->transform.flags = placed;
+        node->transform.flags = Placement::TurnedScaled;
         node->transform.position = at;
         node->passMask = everyPass;
         node->addController(Ref<Controller>(new DavovQuadsController(start)));
@@ -219,14 +211,6 @@ private:
     SceneBuild& build;
     const Ref<Mesh> mesh;
 };
-
-Ref<ParticleSystem> particleSystem(std::unique_ptr<Emitter> emitter, int32_t count)
-{
-    Ref<ParticleSystem> system(new ParticleSystem);
-    system->setEmitter(std::move(emitter));
-    system->init(count);
-    return system;
-}
 
 } // namespace
 
@@ -295,22 +279,17 @@ Ref<Scene> Davov::buildScene()
     const float ambient = 0.05f;
     chainAfter(chainEnd, Ref<Node>(new AmbientLight({1, 1, 1}, ambient)))
         ->addController(Ref<Controller>(new DavovLightController(ambient)));
-    if (!nonNvidiaGpu) {
-        Ref<DirectionalLight> sun(new DirectionalLight({1, 1, 1}, -1, 74));
-        sun->transform.flags = TransformFlag::Rotation;
-        sun->transform.position = {0, -60, 0};
-        sun->transform.rotation = {0, -1.5707964f, 0};
+    // Without shadows the scene has no sun.
+    Ref<DirectionalLight> sun(new DirectionalLight({1, 1, 1}, -1, 74));
+    sun->transform.flags = TransformFlag::Rotation;
+    sun->transform.position = {0, -60, 0};
+    sun->transform.rotation = {0, -1.5707964f, 0};
+    if (build.castShadow(*this, sun))
         chainAfter(chainEnd, sun);
-        const Ref<Program> applyShadow = build.program("apply_shadow");
-        addShadowLight(sun, build.framebuffer("shadowBuffer1"), applyShadow,
-                       build.samplers(applyShadow, {{"normal_depth", "normal_depth"}, {"shadow", "shadow_buffer_1"}}), 90);
-    }
     for (int item : lightItems) {
-        const SceneItem& lamp = build.item(item);
-        Ref<PointLight> light(new PointLight(lamp.lightColor, lamp.lightIntensity, lamp.lightRange * 0.8999999761581421f));
-        light->transform.flags = TransformFlag::Translation;
-        light->transform.position = positionAt0(lamp);
-        light->addController(Ref<Controller>(new DavovLightController(lamp.lightIntensity)));
+        const Ref<PointLight> light = build.pointLight(item);
+        light->range *= 0.8999999761581421f;
+        light->addController(Ref<Controller>(new DavovLightController(light->intensity)));
         chainAfter(chainEnd, light);
     }
 
@@ -329,11 +308,11 @@ Ref<Scene> Davov::buildScene()
     rainSamplers = build.samplers(rainProgram, {{"normal_depth", "normal_depth"},
                                                 {"particle", "pointlight.png"},
                                                 {"backdrop", "temp_buffer"}});
-    rain = particleSystem(std::make_unique<DavovRainEmitter>(), rainDrops);
+    rain = makeParticleSystem(std::make_unique<DavovRainEmitter>(), rainDrops);
     for (int item : tubeItems)
         spiralParticles[item - tubeItems.first] =
-            particleSystem(std::make_unique<DavovEmitter>(build.item(item).channels),
-                           item == busiestTubeItem ? busiestStream : stream);
+            makeParticleSystem(std::make_unique<DavovEmitter>(build.item(item).channels),
+                               item == busiestTubeItem ? busiestStream : stream);
     return build.finish(root);
 }
 
