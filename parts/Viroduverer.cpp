@@ -329,6 +329,7 @@ Ref<Scene> Viroduverer::buildScene()
     const Ref<Program> capture = build.program("object_to_fbo_3");
     CloudRules rules;
     rules.slotCount = 3;
+    rules.burstLength = 16;
     rules.bitOffset = 1;
     CloudCapture how;
     how.program = capture;
