@@ -21,45 +21,22 @@ constexpr float clearColour[4] = {0.051960785f, 0.060784314f, 0.09117647f, 1.0f}
 constexpr float mirroredCloudColour[4] = {0.25f, 0.25f, 0.125f, 0.25f};
 constexpr float cloudColour[4] = {1, 1, 1, 1};
 
-constexpr int32_t placed =
-    TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale | TransformFlag::Pivot;
-
 Vec3 vec(const float (&v)[3])
 {
     return {v[0], v[1], v[2]};
-}
-
-Ref<Camera> camera(const SceneItem& item, float fov, float far)
-{
-    Ref<Camera> eye(new Camera);
-    eye->fov = fov;
-    eye->near = 1;
-    eye->far = far;
-    eye->transform.flags = TransformFlag::Translation | TransformFlag::Rotation;
-    eye->addController(Ref<Controller>(new CameraController(item.channels)));
-    return eye;
-}
-
-void setProjection(Device& device, const Camera& eye)
-{
-    device.setMatrix(MatrixSlot::Projection, eye.projection);
-    device.setMatrix(MatrixSlot::ProjectionInverse, inverse(eye.projection));
 }
 
 class IntroBuilder {
 public:
     explicit IntroBuilder(SceneBuild& build) : build(build), mesh(build.mesh(meshFile)) {}
 
-    // The river and its branches as paper ribbons that grow with "time".
-    Ref<Node> ribbons()
+    // The river and its branches as paper ribbons that grow with the program's "time".
+    Ref<Node> ribbons(const Ref<Program>& branch)
     {
-        const Ref<Program> branch = build.program("branch");
         Ref<Node> top = inPasses<ProgramNode>(new ProgramNode(branch, false), IntroPass::Mirrored);
-        Ref<Node> growth = inPasses<BranchProgramState>(new BranchProgramState(1), everyPass);
-        appendChild(top, growth);
 
         Ref<Node> wide = inPasses(build.samplerNode(branch, {{"diffuse", "branch.png"}}), IntroPass::Mirrored);
-        appendChild(growth, wide);
+        appendChild(top, wide);
         const SceneItem& river = build.item(riverItem);
         PetalSplineFunctor riverCurve(river.channels[Channel::PositionX], river.channels[Channel::PositionY],
                                       river.channels[Channel::PositionZ], 3, 0);
@@ -68,7 +45,7 @@ public:
             addBranch(wide, build.item(item), 3);
 
         Ref<Node> thin = inPasses(build.samplerNode(branch, {{"diffuse", "branch-2.png"}}), IntroPass::Mirrored);
-        appendChild(growth, thin);
+        appendChild(top, thin);
         for (int item : twigItems)
             addBranch(thin, build.item(item), 0.5f);
         return top;
@@ -117,15 +94,13 @@ public:
         return top;
     }
 
-    // The water film over everything, mirroring the picture in "SecondaryBuffer".
-    Ref<Node> water()
+    // The water film over everything, mirroring the picture in "SecondaryBuffer"; it
+    // flows with the program's "time".
+    Ref<Node> water(const Ref<Program>& program)
     {
-        const Ref<Program> program = build.program("water");
         Ref<Node> top = inPasses<ProgramNode>(new ProgramNode(program, false), IntroPass::Water);
-        Ref<Node> flow = new BranchProgramState(1.0f / 32.0f);
-        appendChild(top, flow);
         Ref<Node> model(new Model(mesh));
-        appendChild(flow, model);
+        appendChild(top, model);
         Ref<Node> samplers = build.samplerNode(program, {{"bumpmap", "water-dot3.jpg"},
                                                          {"diffuse", "riverbottom.jpg"},
                                                          {"flow", "flow.png"},
@@ -163,8 +138,8 @@ private:
     {
         const SceneItem& item = build.item(itemIndex);
         Ref<Node> node = inPasses<SubModel>(new SubModel(bin), IntroPass::Mirrored);
-        const Vec3 at = ChannelTriple(item.channels, Channel::PositionX).at(0);
-        node->transform.flags = placed;
+        const Vec3 at = positionAt0(item);
+        node->transform.flags = Placement::TurnedScaledAboutPivot;
         node->transform.position = {at.x, height, at.z};
         node->transform.pivot = item.pivot;
         node->addController(Ref<Controller>(new PetalController(item.channels)));
@@ -199,7 +174,7 @@ private:
         for (size_t i = 0; i < placements.size(); ++i) {
             const OrnamentPlacement& o = placements[i];
             Ref<Node> ornament = inPasses<SubModel>(new SubModel(rosette), IntroPass::Mirrored);
-            ornament->transform.flags = placed;
+            ornament->transform.flags = Placement::TurnedScaledAboutPivot;
             ornament->transform.position = {o.position.x, i % 2 ? -0.4f : -0.6f, o.position.z};
             ornament->transform.rotation = {o.heading, 0, 0};
             ornament->transform.pivot = vec(ornamentPivot);
@@ -255,6 +230,7 @@ bool Intro::init()
     height = secondary->height;
 
     CloudRules rules;
+    rules.slotCount = 6;
     rules.burstLength = burstLength;
     rules.maskInVector = false;
     rules.unitScale = true;
@@ -268,7 +244,7 @@ bool Intro::init()
         return false;
 
     stateSet = new StateSet;
-    scene = buildScene();
+    scene = buildScene(build);
     if (!scene)
         return false;
     bursts->capture.camera = captureCamera;
@@ -276,32 +252,32 @@ bool Intro::init()
     return true;
 }
 
-Ref<Scene> Intro::buildScene()
+Ref<Scene> Intro::buildScene(SceneBuild& build)
 {
-    SceneBuild build("Intro");
     if (!build.loadScene(sceneFile, itemCount))
         return Ref<Scene>();
     IntroBuilder builder(build);
 
-    captureCamera = camera(build.item(captureCameraItem), 22, 256);
-    renderCamera = camera(build.item(renderCameraItem), 34.5f, 512);
+    captureCamera = build.camera(captureCameraItem, Lens{22, 1, 256});
+    renderCamera = build.camera(renderCameraItem, Lens{34.5f, 1, 512});
+    // The ribbons grow with the beat, the water flows at a 32nd of it.
+    const Ref<Program> branch = build.program("branch");
+    frameUniforms.clear();
+    frameUniforms.on(branch, [](const Program& p, float beat) { setUniform(p, "time", {beat + 1}); });
+    frameUniforms.on(water, [](const Program& p, float beat) { setUniform(p, "time", {(1.0f / 32.0f) * beat + 1}); });
 
     // Premultiplied alpha: the paper's colours come multiplied by their coverage.
     root = inPasses<BlendStateNode>(new BlendStateNode(BlendState::preset(1)), everyPass);
     root->setNextSibling(renderCamera);
     std::vector<CloudEvent>& events = bursts->schedule.events;
     events.clear();
-    appendChild(root, builder.ribbons());
+    appendChild(root, builder.ribbons(branch));
     appendChild(root, builder.pieces(events));
-    appendChild(root, builder.water());
+    appendChild(root, builder.water(water));
     appendChild(root, builder.clouds(bursts->schedule.slots));
-    // A scene takes the tree even when the build failed, so that its end lets go of the
-    // children's links to their parents.
-    Ref<Scene> built(new Scene);
-    built->root = root;
-    if (build.failed())
-        return Ref<Scene>();
-    orderIntroDissolves(events);
+    Ref<Scene> built = build.finish(root);
+    if (built)
+        orderIntroDissolves(events);
     return built;
 }
 
@@ -317,6 +293,7 @@ void Intro::release()
     mirror.reset();
     water.reset();
     cloudDraw.reset();
+    frameUniforms.clear();
 }
 
 void Intro::update(float beat)
@@ -328,6 +305,7 @@ void Intro::update(float beat)
 void Intro::render(RenderContext& context, float beat)
 {
     Device& device = *context;
+    frameUniforms.apply(device, beat);
     device.bindWindowFramebuffer(width, height);
     renderCamera->updateMatrices(float(width) / float(height));
     const Matrix4 view = renderCamera->view;
@@ -339,7 +317,7 @@ void Intro::render(RenderContext& context, float beat)
     bursts->render(context, beat, *scene, stateSet, width, height);
     root->blend = premultiplied;
 
-    setProjection(device, *renderCamera);
+    device.setProjection(renderCamera->projection);
     device.applyBlendState(BlendState{});
     device.applyDepthStencilState(StateSet::defaultDepthStencil());
     RasterizerState bothSides;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "parts/CloudSlots.h"
+#include "pipeline/FrameUniforms.h"
 #include "render/State.h"
 #include "render/Texture.h"
 #include "scene/Camera.h"
@@ -16,6 +17,8 @@
 
 #include <cstdint>
 #include <vector>
+
+class SceneBuild;
 
 // The passes a node takes part in: the mirror draws everything but the water.
 namespace IntroPass {
@@ -38,7 +41,8 @@ public:
     bool init() override;
     void release() override;
     void update(float beat) override;
-    // Fires the dissolves due, runs the clouds, then draws the mirror and the picture.
+    // The ribbons' and the water's time; fires the dissolves due, runs the clouds, then
+    // draws the mirror and the picture.
     void render(RenderContext& context, float beat) override;
 
     // The dissolves of the word pieces in beat order, drifting (0.5, 0.5) but for events
@@ -53,7 +57,7 @@ public:
     int32_t width = 0, height = 0; // of "SecondaryBuffer"
 
 private:
-    Ref<Scene> buildScene();
+    Ref<Scene> buildScene(SceneBuild& build);
     void drawPass(Device& device, const Matrix4& view, int32_t passMask, const float (&colour)[4]);
 
     Ref<CloudBursts> bursts;
@@ -61,4 +65,5 @@ private:
     Ref<Texture2D> mirror; // the colour of "SecondaryBuffer", read by the water
     Ref<Program> water;
     Ref<Program> cloudDraw;
+    FrameUniforms frameUniforms; // the ribbons' growth and the water's flow
 };

@@ -3,7 +3,6 @@
 #include "effects/Perlin.h"
 #include "effects/Random.h"
 #include "effects/VectorMath.h"
-#include "render/Uniform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,20 +38,6 @@ void OrnamentController::apply(Node& target, float beat)
     const float turn = smoothRamp(clamp01(s)) * pi * (baseHeading < 0 ? -1.0f : 1.0f);
     target.transform.rotation = {turn + baseHeading, 0, 0};
     target.enabled = 1;
-}
-
-void BranchProgramState::update(float beat)
-{
-    State::update(beat);
-    time = timeScale * beat;
-}
-
-void BranchProgramState::apply(StateSet& set)
-{
-    // While a pass forces its own program, the one on the stack is not the one in GL.
-    const Ref<Program> program = set.currentProgram();
-    if (program && set.device && set.device->program() == program)
-        setUniform(*program, "time", {time + 1});
 }
 
 std::vector<OrnamentPlacement> placeOrnaments(const ChannelArray& river)

@@ -1,6 +1,5 @@
 // The Intro's moving parts: the controller that spins and scales its cut pieces into place,
-// the one that pops its ornaments up along the river, the state node that hands the paper
-// programs their "time", and where the 256 ornaments stand. Building the scene and
+// the one that pops its ornaments up along the river, and where the 256 ornaments stand. Building the scene and
 // drawing it are Intro's (parts/Intro.h).
 #pragma once
 
@@ -36,20 +35,6 @@ public:
     float start;
     float size;
     float baseHeading;
-};
-
-// Sets "time" = k * beat + 1 on the program its subtree draws with, if that program has
-// one; k slows the water's flow down against the ribbons' growth.
-class BranchProgramState : public State {
-public:
-    explicit BranchProgramState(float timeScale) : timeScale(timeScale) {}
-
-    void update(float beat) override;
-    void apply(StateSet& set) override;
-    void restore(StateSet&) override {}
-
-    float timeScale;
-    float time = 0;
 };
 
 // One ornament: where on the river's path it belongs (beats), how big it grows, where it
