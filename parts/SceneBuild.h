@@ -11,8 +11,9 @@
 //     if (!build.loadScene(diruv::sceneFile, diruv::itemCount))
 //         return Ref<Scene>();
 //     const Ref<Program> para = build.program("deferred_geometry_dot3_para");
-//     Ref<SamplerSetNode> dome = build.samplerNode(para, {{"diffuse", "dome.jpg"}, ...});
+//     Ref<SamplerSetNode> dome = build.samplerNode(para, material("dome", Relief::BumpAndHeight));
 //     appendChild(dome, Ref<Node>(new SubModel(build.bin(mesh, diruv::domeBin))));
+//     chainAfter(chainEnd, build.pointLight(diruv::lampItems.first));
 //     ...
 //     return build.finish(root);   // no scene when anything failed
 //
