@@ -168,8 +168,9 @@ TEST_F(ViroduvererGLTest, AFrameHandsTheHarvesterAndTheFiddlersTheirUniforms)
         float beat;
         std::vector<float> grid, fiddlerTimeAndMorph;
     };
-    for (const Case& c : {Case{289, {16, 0.0625f, 1}, {289, 0.15f}}, Case{300, {16, 0.0625f, 1}, {293, 1.15f}},
-                          Case{302, {16, 0.0625f, 0}, {293, 1.4357143f}}}) {
+    const float sink = viroduverer::fiddlerSinkBeat;
+    for (const Case& c : {Case{289, {16, 0.0625f, 1}, {289, 0.15f}}, Case{300, {16, 0.0625f, 1}, {sink, 1.15f}},
+                          Case{302, {16, 0.0625f, 0}, {sink, 1.4357143f}}}) {
         frame(c.beat);
         const std::vector<float> grid = uniformValues(*scene->harvesterProgram, "grid_params", 3);
         for (size_t i = 0; i < 3; ++i)
@@ -220,7 +221,7 @@ TEST_F(ViroduvererGLTest, ThePipesHideStrictlyBetween343And352)
         scene->update(c.beat);
         for (HarvesterPipeWorm* pipe : pipes) {
             EXPECT_EQ(pipe->enabled != 0, c.shown) << c.beat;
-            EXPECT_TRUE(shownInWalk(*pipe->parent)) << "the cab's group is on from 304";
+            EXPECT_TRUE(shownInWalk(*pipe->parent)) << "the cab's group is on from the exhaust beat";
         }
     }
 }
