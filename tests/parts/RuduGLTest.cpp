@@ -145,7 +145,7 @@ TEST_F(RuduGLTest, AWireSettlesInFortyNineStepsAndTakesItsFirstStepInTheShowAtOn
     EXPECT_FLOAT_EQ(wire.springs->lastTime, 49.0f / 30);
     EXPECT_NEAR(wire.springs->timeStep, 1.0f / 30, 1e-6f);
     for (int i : {1, 2})
-        EXPECT_LT(wire.springs->masses[size_t(i)].position.y, 5) << "the wire sags, mass " << i;
+        EXPECT_LT(wire.springs->masses[size_t(i)].position.y, rudu::upperArmHeight) << "the wire sags, mass " << i;
 
     const int32_t mesh = wire.worm->currentMesh;
     wire.postUpdate(130);
@@ -183,13 +183,13 @@ TEST_F(RuduGLTest, TheWiresHangWhileThePolesStand)
     }
 }
 
-TEST_F(RuduGLTest, TheIronStreamRenewsItselfUntilBeat189Point5)
+TEST_F(RuduGLTest, TheIronStreamRenewsItselfUntilItsLastRespawnBeat)
 {
     const std::vector<FossParticleSystem*> iron = nodesOf<FossParticleSystem>(*rudu->scene);
     ASSERT_EQ(iron.size(), 1u);
-    frame(189.5f);
+    frame(rudu::ironLastRespawnBeat);
     EXPECT_TRUE(iron[0]->emitter->respawn);
-    frame(189.51f);
+    frame(rudu::ironLastRespawnBeat + 0.01f);
     EXPECT_FALSE(iron[0]->emitter->respawn);
 }
 
