@@ -28,14 +28,9 @@ constexpr float pi = 3.14159265f;
 
 const char* const fontFile = "data/fonts/Old_Script.ttf";
 constexpr int32_t fontSize = 32;
-constexpr float firstCreditBeat = 505;
 constexpr float creditSpacing = 4; // beats between lines
 const float creditColour[4] = {0.6f, 0.8f, 1, 1};
 
-// The rain falls from this beat on.
-constexpr float rainBeat = 500;
-// The walls are gone from this beat on.
-constexpr float wallsEnd = 500;
 constexpr int32_t rainDrops = 8192;
 constexpr int32_t busiestStream = 4096;
 constexpr int32_t stream = 1536;
@@ -194,7 +189,7 @@ private:
         Ref<Node> node = piece(item);
         const Ref<Envelope>& x = build.item(item).channels[Channel::PositionX];
         const float from = x && x->keyCount() > 0 ? x->firstKey()->time : 0;
-        node->addController(Ref<Controller>(new StartStopController(from, wallsEnd)));
+        node->addController(Ref<Controller>(new StartStopController(from, rainBeat)));
         return node;
     }
 

@@ -1,6 +1,7 @@
 #include "parts/DavovEffects.h"
 
 #include "anim/SceneItem.h"
+#include "content/show/Show.h"
 #include "effects/Random.h"
 #include "effects/VectorMath.h"
 #include "scene/Camera.h"
@@ -19,7 +20,7 @@ constexpr float pi = 3.14159265f;
 float valueAt(const Ref<Envelope>& envelope, float t) { return envelope ? envelope->evaluate(t) : 0.0f; }
 
 // The pulse's period starts on the scene's first beat; after beat 496 it stops.
-constexpr float pulseOrigin = 400;
+constexpr float pulseOrigin = davovRange.start;
 constexpr float pulsePeriod = 4;
 constexpr float pulseEnd = 496;
 constexpr float restingFieldOfView = 45;
