@@ -3,6 +3,7 @@
 #include "TestScene.h"
 
 #include "assets/ResourceRegistry.h"
+#include "content/show/Show.h"
 #include "pipeline/Overlay.h"
 #include "render/GLTrace.h"
 #include "tests/render/GLContext.h"
@@ -471,7 +472,7 @@ TEST_F(DeferredSceneGLTest, TheOverlayMultipliesThePictureByItsFade)
         float beat;
         int expected; // grey 200 times the fade (the stand-in overlay image is white)
     };
-    const Case cases[] = {{100, 200}, {8, 100}, {0, 0}, {263, 0}, {190, 100}};
+    const Case cases[] = {{100, 200}, {8, 100}, {0, 0}, {viroduvererRange.start, 0}, {190, 100}}; // black mid-dip
     for (const Case& c : cases) {
         device->reset();
         device->bindWindowFramebuffer(W, H);
