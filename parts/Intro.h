@@ -11,6 +11,7 @@
 #include "render/State.h"
 #include "render/Texture.h"
 #include "scene/Camera.h"
+#include "scene/PassBits.h"
 #include "scene/Scene.h"
 #include "timeline/Part.h"
 
@@ -19,8 +20,8 @@
 
 // The passes a node takes part in: the mirror draws everything but the water.
 namespace IntroPass {
-constexpr int32_t Mirrored = int32_t(0x80000000u);
-constexpr int32_t Water = 0x40000000;
+constexpr int32_t Mirrored = passBits::introMirrored;
+constexpr int32_t Water = passBits::introWater;
 } // namespace IntroPass
 
 // The view mirrored in the plane y = 0: the view matrix with its second column negated.

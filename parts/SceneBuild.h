@@ -26,6 +26,7 @@
 #include "render/State.h"
 #include "render/Texture.h"
 #include "scene/Camera.h"
+#include "scene/PassBits.h"
 #include "scene/Scene.h"
 
 #include <initializer_list>
@@ -40,7 +41,7 @@ using SamplerTextures = std::initializer_list<std::pair<const char*, const char*
 
 // A node's pass mask for every pass, the shadow map's walk included: a caster is reached
 // only through parents that take part in that walk too.
-constexpr int32_t everyPass = -1;
+constexpr int32_t everyPass = passBits::every;
 
 // The node, put in the passes of `passMask`.
 template <class T>

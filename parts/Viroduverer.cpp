@@ -24,7 +24,7 @@ constexpr float pi = 3.14159265f;
 constexpr float debrisBeat = 267.5f;
 constexpr float smokeBeat = 270.5f;
 
-constexpr int32_t shadowPass = 1;
+constexpr int32_t shadowPass = passBits::shadowLight(0); // the sun's
 constexpr int32_t placed = TransformFlag::Translation | TransformFlag::Rotation;
 constexpr int32_t pivoted = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Pivot;
 constexpr int32_t scaled = TransformFlag::Translation | TransformFlag::Rotation | TransformFlag::Scale;
@@ -380,7 +380,7 @@ Ref<Scene> Viroduverer::buildScene()
     const Ref<Program> capture = build.program("object_to_fbo_3");
     CloudRules rules;
     rules.slotCount = 3;
-    rules.bitOffset = 1;
+    rules.bitOffset = 1; // past the sun's shadow bit
     CloudCapture how;
     how.program = capture;
     how.samplers = build.samplers(capture, {{"noise", "perlin_noise_seamless.jpg"}});

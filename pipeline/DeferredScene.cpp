@@ -410,7 +410,7 @@ void DeferredScene::renderShadowMaps(Device& device, const Camera& eye)
         stateSet->reset();
         stateSet->device = &device;
         stateSet->shadowPass = true;
-        scene->render(record.lightView, stateSet, 1 << i);
+        scene->render(record.lightView, stateSet, passBits::shadowLight(i));
         stateSet->shadowPass = false;
         gl.Disable(GL_POLYGON_OFFSET_FILL);
     }

@@ -27,6 +27,7 @@
 #include "render/StateSet.h"
 #include "scene/Camera.h"
 #include "scene/Light.h"
+#include "scene/PassBits.h"
 #include "scene/Scene.h"
 #include "timeline/Part.h"
 
@@ -60,7 +61,7 @@ struct ShadowRecord {
 class DeferredScene : public Part {
 public:
     static constexpr int32_t particleProgram = lightTypeCount; // index 8 of the light programs
-    static constexpr int32_t maxShadows = 2;
+    static constexpr int32_t maxShadows = passBits::shadowLightBits;
 
     ~DeferredScene() override;
 
