@@ -57,6 +57,13 @@ struct FramebufferSpec {
     const char* depthStencil;
 };
 
+// "TempBuffer" is scratch that the scene playing owns for the frame, in this order:
+//   1. before its deferred frame the scene may fill it for its own passes to read: Rirazo's
+//      flowing painting (read by the river, and copied out at once for the next frame),
+//      Davov's credits (read by the rain as its backdrop);
+//   2. after the particles, the light streaks and the blur use it as their ping-pong
+//      target, so a scene that fills it in step 1 runs neither.
+// Nothing in it outlives the frame.
 const FramebufferSpec framebuffers[] = {
     {"GBuffer", full, full, "diffuse_specular", "normal_depth", nullptr, "depth"},
     {"LBuffer", full, full, "light_accumulation", nullptr, nullptr, "depth"},
