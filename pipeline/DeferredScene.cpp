@@ -16,6 +16,11 @@ const char* const lightProgramNames[DeferredScene::particleProgram + 1] = {
     "deferred_particle",
 };
 
+// The spacing of the shadow filter's taps, in map coordinates: a texel of a 1024-wide map,
+// which on the 2048-wide maps puts the 3 x 3 taps two texels apart, for a wider penumbra
+// than adjacent taps would give. It is what the shadow programs are written against.
+constexpr float shadowTapSpacing = 1.0f / 1024;
+
 Ref<Texture> texture(const char* name)
 {
     return TextureRegistry::instance().find(name);
@@ -464,7 +469,7 @@ void DeferredScene::applyShadows(Device& device)
         device.useProgram(record.program);
         setUniform(*record.program, "viewport", {viewportTexel[0], viewportTexel[1]});
         setUniformArray(*record.program, "projCoeffs", projCoeffs.data(), 5);
-        setUniform(*record.program, "shadowTexelSize", {1.0f / 1024, 1.0f / 1024});
+        setUniform(*record.program, "shadowTexelSize", {shadowTapSpacing, shadowTapSpacing});
         device.setMatrix(MatrixSlot::Texture, record.shadowMatrix);
         device.bindSamplerSet(record.samplers);
         drawQuad(device);
