@@ -169,6 +169,14 @@ Ref<Texture> loadImage(const std::string& path, PNGLoader& png, JPEGLoader& jpeg
 } // namespace
 
 // Programs
+//
+// The lists are the data folder's whole program set, every program it ships, compiled at
+// start-up so that a broken source fails there. No scene draws eight of them today:
+// "texture_distort", "deferred_geometry_dot3_para_anim", "deferred_meshlight", "road",
+// "psprings_draw", "psprings_point_draw", "paint_particles" and "particle_tetrahedron". They
+// are kept in the lists because the set is what the data folder promises to anyone who looks
+// a program up by name, live authoring included; compiling them also keeps their sources
+// from rotting unnoticed.
 
 // Captured by transform feedback; these may have a geometry stage.
 const std::vector<const char*> feedbackProgramNames = {"copy_tex_to_vbo", "pcloud_update", "pcloud_update_2", "pcloud_update_3"};

@@ -10,6 +10,11 @@
 
 namespace {
 
+// One program per light type, then the particles'. The data folder ships no
+// "deferred_arealight" (area and linear lights) and no "deferred_projectivelight": no scene
+// has such lights. The names stay so that every type has its slot and its program is found
+// the day its source is added; until then the light pass skips a type without a program,
+// so such a light draws nothing rather than failing its scene.
 const char* const lightProgramNames[DeferredScene::particleProgram + 1] = {
     "deferred_dirlight", "deferred_pointlight", "deferred_spotlight", "deferred_arealight",
     "deferred_arealight", "deferred_cubelight", "deferred_ambientlight", "deferred_projectivelight",
