@@ -146,7 +146,7 @@ public:
         DepthStencilState untested;
         untested.depthTest = false;
         untested.depthWrite = false;
-        Ref<Node> additive = inPasses<BlendDepthStencilStateNode>(new BlendDepthStencilStateNode(BlendState::preset(9), untested), everyPass);
+        Ref<Node> additive = inPasses<BlendDepthStencilStateNode>(new BlendDepthStencilStateNode(BlendState::preset(BlendPreset::Add), untested), everyPass);
         appendChild(top, additive);
         Ref<Node> sprite = inPasses(build.samplerNode(draw, {{"tex", "pointlight.png"}}), everyPass);
         appendChild(additive, sprite);
@@ -287,7 +287,7 @@ Ref<Scene> Intro::buildScene()
     renderCamera = camera(build.item(renderCameraItem), 34.5f, 512);
 
     // Premultiplied alpha: the paper's colours come multiplied by their coverage.
-    root = inPasses<BlendStateNode>(new BlendStateNode(BlendState::preset(1)), everyPass);
+    root = inPasses<BlendStateNode>(new BlendStateNode(BlendState::preset(BlendPreset::PremultipliedOver)), everyPass);
     root->setNextSibling(renderCamera);
     std::vector<CloudEvent>& events = bursts->schedule.events;
     events.clear();

@@ -264,7 +264,7 @@ private:
         twoSided.cull = false;
         Ref<Node> depth(new DepthStencilRasterizerStateNode(tested, twoSided));
         appendChild(parent, depth);
-        Ref<Node> blend(new GBufferBlendState(BlendState::preset(0)));
+        Ref<Node> blend(new GBufferBlendState(BlendState::preset(BlendPreset::AlphaOver)));
         appendChild(depth, blend);
         return blend;
     }
