@@ -67,8 +67,8 @@ struct FramebufferSpec {
 const FramebufferSpec framebuffers[] = {
     {"GBuffer", full, full, "diffuse_specular", "normal_depth", nullptr, "depth"},
     {"LBuffer", full, full, "light_accumulation", nullptr, nullptr, "depth"},
-    {"SecondaryBuffer", full, full, "light_accumulation", nullptr, nullptr, "depth"},
-    {"SBuffer", half, half, "ssao_buffer", nullptr, nullptr, nullptr},
+    {"SecondaryBuffer", full, full, "light_accumulation", nullptr, nullptr, "depth"}, // the Intro's mirror
+    {"SBuffer", half, half, "ssao_buffer", nullptr, nullptr, nullptr}, // the occlusion, or particles for streaks or blur
     {"DSBuffer", half, half, "normal_depth_half", nullptr, nullptr, nullptr},
     {"shadowBuffer1", 2048, 2048, nullptr, nullptr, nullptr, "shadow_buffer_1"},
     {"shadowBuffer2", 2048, 2048, nullptr, nullptr, nullptr, "shadow_buffer_2"},

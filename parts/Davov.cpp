@@ -288,7 +288,7 @@ Ref<Scene> Davov::buildScene()
     const float ambient = 0.05f;
     chainAfter(chainEnd, Ref<Node>(new AmbientLight({1, 1, 1}, ambient)))
         ->addController(Ref<Controller>(new DavovLightController(ambient)));
-    if (!nonNvidiaGpu) {
+    if (!noShadowLights) {
         Ref<DirectionalLight> sun(new DirectionalLight({1, 1, 1}, -1, 74));
         sun->transform.flags = TransformFlag::Rotation;
         sun->transform.position = {0, -60, 0};

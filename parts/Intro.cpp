@@ -242,7 +242,7 @@ void orderIntroDissolves(std::vector<CloudEvent>& events)
 bool Intro::init()
 {
     SceneBuild build("Intro");
-    secondary = build.framebuffer("SecondaryBuffer");
+    mirrorTarget = build.framebuffer("SecondaryBuffer");
     mirror = refCast<Texture2D>(build.texture("light_accumulation"));
     water = build.program("water");
     cloudDraw = build.program("pcloud_draw");
@@ -251,8 +251,8 @@ bool Intro::init()
     const Ref<SamplerSet> captureSamplers = build.samplers(capture, {{"diffuse", "intro_text.png"}});
     if (build.failed())
         return false;
-    width = secondary->width;
-    height = secondary->height;
+    width = mirrorTarget->width;
+    height = mirrorTarget->height;
 
     CloudRules rules;
     rules.burstLength = burstLength;
@@ -313,7 +313,7 @@ void Intro::release()
     captureCamera.reset();
     bursts.reset();
     stateSet.reset();
-    secondary.reset();
+    mirrorTarget.reset();
     mirror.reset();
     water.reset();
     cloudDraw.reset();
@@ -345,7 +345,7 @@ void Intro::render(RenderContext& context, float beat)
     RasterizerState bothSides;
     bothSides.cull = false;
     device.applyRasterizerState(bothSides);
-    device.bindFramebuffer(secondary);
+    device.bindFramebuffer(mirrorTarget);
     const float transparent[4] = {0, 0, 0, 0};
     gl.ClearBufferfv(GL_COLOR, 0, transparent);
     gl.ClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);

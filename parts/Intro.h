@@ -46,7 +46,7 @@ public:
     // 1, 4, 6 and 8, which drift (0.5, -0.5), and event 9, (-0.5, -0.5).
     const CloudSchedule& clouds() const { return bursts->schedule; }
 
-    Ref<Framebuffer> secondary; // "SecondaryBuffer", the mirror's target
+    Ref<Framebuffer> mirrorTarget; // "SecondaryBuffer": the mirrored scene, which the water reads
     Ref<StateSet> stateSet;
     Ref<Scene> scene;
     Ref<Camera> renderCamera;

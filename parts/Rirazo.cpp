@@ -254,7 +254,7 @@ Ref<Scene> Rirazo::buildScene()
     sun->transform.position = {4.6f, 26, 45};
     sun->transform.rotation = {0.17453292f, -0.8360127f, 0};
     chainAfter(chainEnd, sun);
-    if (!nonNvidiaGpu) {
+    if (!noShadowLights) {
         const Ref<Program> applyShadow = build.program("apply_shadow");
         addShadowLight(sun, build.framebuffer("shadowBuffer1"), applyShadow,
                        build.samplers(applyShadow, {{"normal_depth", "normal_depth"}, {"shadow", "shadow_buffer_1"}}), 90);

@@ -406,7 +406,7 @@ Ref<Scene> Viroduverer::buildScene()
     sun->transform.flags = placed;
     sun->transform.rotation = {0.87266463f, -0.5235988f, 0};
     eye->setNextSibling(sun);
-    if (!nonNvidiaGpu) {
+    if (!noShadowLights) {
         sun->addController(Ref<Controller>(new PositionController(build.item(lightPathItem).channels)));
         const Ref<Program> applyShadow = build.program("apply_shadow");
         addShadowLight(sun, build.framebuffer("shadowBuffer1"), applyShadow,

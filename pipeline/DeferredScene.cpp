@@ -139,7 +139,7 @@ bool DeferredScene::init()
 {
     gbuffer = framebuffer("GBuffer");
     lightBuffer = framebuffer("LBuffer");
-    secondaryBuffer = framebuffer("SBuffer");
+    effectsBuffer = framebuffer("SBuffer");
     lightAccumulation = texture("light_accumulation");
 
     for (int32_t type = 0; type < lightTypeCount; ++type) {
@@ -173,7 +173,7 @@ bool DeferredScene::init()
     const Ref<Program> occlusion = program("ssao");
     ssaoSamplers = samplerSet(occlusion, {{"normal_depth", "normal_depth_half"}, {"light_accumulation", "light_accumulation"}});
     ssaoEngine = new SSAOEngine;
-    ssaoEngine->init(occlusion, secondaryBuffer);
+    ssaoEngine->init(occlusion, effectsBuffer);
 
     const Ref<Framebuffer> temp = framebuffer("TempBuffer");
     const Ref<Framebuffer> result = framebuffer("LightStreaksBuffer");
@@ -213,7 +213,7 @@ void DeferredScene::release()
 {
     gbuffer.reset();
     lightBuffer.reset();
-    secondaryBuffer.reset();
+    effectsBuffer.reset();
     stateSet.reset();
     scene.reset();
     lights.clear();
@@ -364,7 +364,7 @@ void DeferredScene::render(RenderContext& context, float beat)
     afterLighting(context, view, beat);
 
     if (streaks || blur) {
-        useTarget(device, secondaryBuffer);
+        useTarget(device, effectsBuffer);
         clearColour(0, 0, 0, 0, 1);
     }
     DepthStencilState noDepth = depthTesting(false);

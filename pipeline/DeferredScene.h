@@ -101,7 +101,7 @@ public:
 
     Ref<Framebuffer> gbuffer;         // "GBuffer"
     Ref<Framebuffer> lightBuffer;     // "LBuffer"
-    Ref<Framebuffer> secondaryBuffer; // "SBuffer"
+    Ref<Framebuffer> effectsBuffer; // "SBuffer", half size: the occlusion, or the particles for streaks or blur
     Ref<StateSet> stateSet;
     Ref<Scene> scene;
     std::vector<Ref<Light>> lights; // sorted by type

@@ -50,8 +50,8 @@ struct RuduGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
-        ShowResources::openDevice();
-        ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
+        ShowDataEnvironment::openDevice();
+        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
         rudu = new Rudu;
         testing::internal::CaptureStderr();
         const bool built = rudu->init();
@@ -62,9 +62,9 @@ struct RuduGLTest : GLTest {
     }
     void frame(float beat)
     {
-        ShowResources::device->reset();
+        ShowDataEnvironment::device->reset();
         rudu->update(beat);
-        RenderContext context = ShowResources::device;
+        RenderContext context = ShowDataEnvironment::device;
         rudu->render(context, beat);
     }
     const std::vector<CloudEvent>& events() const { return rudu->clouds().events; }
@@ -214,8 +214,8 @@ struct RuduInputGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
-        ShowResources::openDevice();
-        ASSERT_TRUE(ShowResources::load());
+        ShowDataEnvironment::openDevice();
+        ASSERT_TRUE(ShowDataEnvironment::load());
         folder = std::filesystem::temp_directory_path() / ("rudu-input-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder / "data" / "scenes");
         ASSERT_EQ(chdir(folder.c_str()), 0);

@@ -63,22 +63,22 @@ struct ViroduvererGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
-        ShowResources::openDevice();
-        ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
-        savedFlag = nonNvidiaGpu;
+        ShowDataEnvironment::openDevice();
+        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
+        savedFlag = noShadowLights;
         scene = built<ComposeProbe>(true);
         ASSERT_TRUE(scene && scene->scene);
     }
     void TearDown() override
     {
         scene.reset();
-        nonNvidiaGpu = savedFlag;
+        noShadowLights = savedFlag;
         GLTest::TearDown();
     }
     template <class T>
-    Ref<T> built(bool nonNvidia)
+    Ref<T> built(bool withoutShadowLights)
     {
-        nonNvidiaGpu = nonNvidia;
+        noShadowLights = withoutShadowLights;
         Ref<T> made(new T);
         testing::internal::CaptureStderr();
         const bool ok = made->init();
@@ -90,9 +90,9 @@ struct ViroduvererGLTest : GLTest {
     }
     void frame(float beat)
     {
-        ShowResources::device->reset();
+        ShowDataEnvironment::device->reset();
         scene->update(beat);
-        RenderContext context = ShowResources::device;
+        RenderContext context = ShowDataEnvironment::device;
         scene->render(context, beat);
     }
     Ref<ComposeProbe> scene;
@@ -140,14 +140,14 @@ TEST_F(ViroduvererGLTest, BuildsTheGraphTheSceneFileDescribes)
         EXPECT_EQ(event.source, scene->harvesterBody);
 }
 
-TEST_F(ViroduvererGLTest, OnlyAnNvidiaGpuGetsTheSunsShadowAndPath)
+TEST_F(ViroduvererGLTest, TheSunsShadowAndPathAreLeftOutWithoutShadowLights)
 {
-    Ref<Viroduverer> nvidia = built<Viroduverer>(false);
-    ASSERT_TRUE(nvidia);
-    for (const Viroduverer* built : {static_cast<Viroduverer*>(scene.get()), nvidia.get()}) {
+    Ref<Viroduverer> withShadowLights = built<Viroduverer>(false);
+    ASSERT_TRUE(withShadowLights);
+    for (const Viroduverer* built : {static_cast<Viroduverer*>(scene.get()), withShadowLights.get()}) {
         const std::vector<DirectionalLight*> suns = nodesOf<DirectionalLight>(*built->scene);
         ASSERT_EQ(suns.size(), 1u);
-        const bool shadowed = built == nvidia.get();
+        const bool shadowed = built == withShadowLights.get();
         EXPECT_EQ(built->shadowCount, shadowed ? 1 : 0);
         EXPECT_EQ(suns[0]->controllers.size(), shadowed ? 1u : 0u);
     }
