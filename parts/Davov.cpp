@@ -10,6 +10,7 @@
 #include "render/GL.h"
 #include "scene/Group.h"
 #include "scene/Model.h"
+#include "scene/Scalar.h"
 
 #include <functional>
 #include <initializer_list>
@@ -23,8 +24,6 @@ const char* const davovCreditTexts[12] = {"Tindesol", "af 1923",         "presen
 namespace {
 
 using namespace davov;
-
-constexpr float pi = 3.14159265f;
 
 const char* const fontFile = "data/fonts/Old_Script.ttf";
 constexpr int32_t fontSize = 32;
@@ -292,7 +291,7 @@ Ref<Scene> Davov::buildScene()
         Ref<DirectionalLight> sun(new DirectionalLight({1, 1, 1}, -1, 74));
         sun->transform.flags = TransformFlag::Rotation;
         sun->transform.position = {0, -60, 0};
-        sun->transform.rotation = {0, -1.5707964f, 0};
+        sun->transform.rotation = {0, -pi / 2, 0};
         chainAfter(chainEnd, sun);
         const Ref<Program> applyShadow = build.program("apply_shadow");
         addShadowLight(sun, build.framebuffer("shadowBuffer1"), applyShadow,

@@ -6,6 +6,7 @@
 #include "effects/VectorMath.h"
 #include "scene/Camera.h"
 #include "scene/Light.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr float twoPi = 6.2831855f;
-constexpr float pi = 3.14159265f;
 
 
 float valueAt(const Ref<Envelope>& envelope, float t) { return envelope ? envelope->evaluate(t) : 0.0f; }

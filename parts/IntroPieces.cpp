@@ -4,15 +4,10 @@
 #include "effects/Random.h"
 #include "effects/VectorMath.h"
 #include "render/Uniform.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-constexpr float pi = 3.14159265f;
-
-} // namespace
 
 PetalController::PetalController(const ChannelArray& channels)
     : rotation(channels, Channel::Heading), scale(channels, Channel::ScaleX)

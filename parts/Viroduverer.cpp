@@ -8,6 +8,7 @@
 #include "render/Uniform.h"
 #include "scene/Group.h"
 #include "scene/Model.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@
 namespace {
 
 using namespace viroduverer;
-
-constexpr float pi = 3.14159265f;
 
 // The particles over the picture step, and show, only after these beats.
 constexpr float debrisBeat = 267.5f;

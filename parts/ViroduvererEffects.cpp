@@ -6,6 +6,7 @@
 #include "effects/Random.h"
 #include "effects/VectorMath.h"
 #include "render/Uniform.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +14,6 @@
 #include <utility>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 using viroduverer::exhaustBeat;
 using viroduverer::fiddlerSinkBeat;

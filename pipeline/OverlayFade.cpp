@@ -1,6 +1,7 @@
 #include "pipeline/OverlayFade.h"
 
 #include "content/show/Show.h"
+#include "scene/Scalar.h"
 
 namespace {
 
@@ -9,15 +10,10 @@ double clamp01(double t)
     return t < 0 ? 0 : (t > 1 ? 1 : t);
 }
 
-double smoothstep(double t)
-{
-    return (3 - 2 * t) * t * t;
-}
-
 // Down to 0 over the first half of the window, back to 1 over the second.
 double dip(double t)
 {
-    return 1 - smoothstep(clamp01(t / 0.5)) + smoothstep(clamp01((t - 0.5) * 2));
+    return 1 - smoothRamp(clamp01(t / 0.5)) + smoothRamp(clamp01((t - 0.5) * 2));
 }
 
 // The window constants are single-precision values; the arithmetic is double.
@@ -41,20 +37,20 @@ float overlayFade(float beat)
     const double b = beat;
     double f = 1;
     if (b < fadeInEnd)
-        f = smoothstep(clamp01(b * 0.0625));
+        f = smoothRamp(clamp01(b * 0.0625));
     else if (introEnd - 4 < b && b < introEnd)
-        f = 1 - smoothstep(clamp01(((b - (introEnd - 4)) * 0.25) / nineTenths));
+        f = 1 - smoothRamp(clamp01(((b - (introEnd - 4)) * 0.25) / nineTenths));
     else if (introEnd < b && b < introEnd + 4)
-        f = smoothstep(clamp01(((b - introEnd) * 0.25 - oneFifth) / fourFifths));
+        f = smoothRamp(clamp01(((b - introEnd) * 0.25 - oneFifth) / fourFifths));
     else if (ruduEnd - 4 < b && b < ruduEnd)
-        f = 1 - smoothstep(clamp01((b - (ruduEnd - 4)) * 0.25));
+        f = 1 - smoothRamp(clamp01((b - (ruduEnd - 4)) * 0.25));
     else if (viroduvererStart - 3 < b && b < viroduvererStart + 3)
         f = dip((b - (viroduvererStart - 3)) / 6);
     else if (viroduvererEnd - 2 < b && b < viroduvererEnd)
-        f = 1 - smoothstep(clamp01(((b - (viroduvererEnd - 2)) * 0.5) / 0.75));
+        f = 1 - smoothRamp(clamp01(((b - (viroduvererEnd - 2)) * 0.5) / 0.75));
     else if (davovStart - 2 < b && b < davovStart + 2)
         f = dip((b - (davovStart - 2)) * 0.25);
     else if (showEnd - 8 < b && b < showEnd)
-        f = 1 - smoothstep(clamp01((b - (showEnd - 8)) * 0.125));
+        f = 1 - smoothRamp(clamp01((b - (showEnd - 8)) * 0.125));
     return float(f);
 }

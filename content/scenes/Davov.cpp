@@ -11,11 +11,11 @@
 
 #include "content/gen/Random.h"
 #include "content/show/Davov.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
 namespace {
-constexpr float pi = 3.14159265f;
 
 // An item that rises out of the ground at `appear` and stays.
 LwsItem standing(int layer, Vec3 at, float heading, float appear)

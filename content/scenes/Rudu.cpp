@@ -9,13 +9,13 @@
 
 #include "content/gen/Random.h"
 #include "content/show/Rudu.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr float pi = 3.14159265f;
 constexpr float poleBurstBeat = 187; // after the last piece has burst
 
 float bedHeight(float x, float z)

@@ -13,6 +13,7 @@
 #include "content/gen/Image.h"
 #include "content/gen/Random.h"
 #include "content/show/Viroduverer.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr float pi = 3.14159265f;
 const Vec3 landOffset{viroduverer::nearTerrainOffset[0], viroduverer::nearTerrainOffset[1], viroduverer::nearTerrainOffset[2]};
 // How much lower the far patch lies (nearTerrainOffset's y less farTerrainPosition's), and a
 // little more against flicker.
@@ -254,7 +254,7 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
     land.grid(Placement::translate({0, 0, 65.0f}), 320.0f, 330.0f, 80, 83,
               [](float lx, float lz) {
                   const float z = lz + 65.0f;
-                  const float sink = farPatchDrop * smooth(160.0f, 220.0f, z);
+                  const float sink = farPatchDrop * smoothstep(160.0f, 220.0f, z);
                   return ground(lx + landOffset.x, z + landOffset.z) - landOffset.y - sink;
               },
               {10.0f, 10.0f});

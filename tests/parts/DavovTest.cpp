@@ -9,6 +9,7 @@
 #include "effects/Perlin.h"
 #include "scene/Camera.h"
 #include "scene/Light.h"
+#include "scene/Scalar.h"
 #include "tests/support/Envelopes.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,6 @@
 #include <memory>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 struct DavovTest : ::testing::Test {
     static void SetUpTestSuite() { Perlin::instance().init(); }

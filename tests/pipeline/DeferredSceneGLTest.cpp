@@ -6,6 +6,7 @@
 #include "content/show/Show.h"
 #include "pipeline/Overlay.h"
 #include "render/GLTrace.h"
+#include "scene/Scalar.h"
 #include "tests/render/GLContext.h"
 
 #include <algorithm>
@@ -160,7 +161,7 @@ TEST_F(DeferredSceneGLTest, APointLightLightsEveryPixelWithinItsReachWhereverIts
         Ref<TestScene> scene = makeScene({pointLight(c.x, c.y, c.z, c.range)});
         frame(*scene);
         const Picture light = lightBuffer();
-        const float halfHeight = std::tan(22.5f * 3.14159265f / 180) * scene->height;
+        const float halfHeight = std::tan(22.5f * pi / 180) * scene->height;
         int lit = 0;
         for (int32_t py = 0; py < H; py += 3)
             for (int32_t px = 0; px < W; px += 3) {
