@@ -1,7 +1,6 @@
 #include "parts/ViroduvererEffects.h"
 
 #include "content/show/Viroduverer.h"
-
 #include "effects/Perlin.h"
 #include "effects/Random.h"
 #include "effects/VectorMath.h"
