@@ -1,23 +1,18 @@
 #include "anim/Controllers.h"
 
 #include "scene/Light.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr float pi = 3.1415927410125732f;
 
 Vec3 negated(const Vec3& v)
 {
     return {-v.x, -v.y, -v.z};
 }
 
-float smoothstep(float edge0, float edge1, float x)
-{
-    const float s = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return s * s * (3 - 2 * s);
-}
 
 } // namespace
 

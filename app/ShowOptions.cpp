@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
-const char* const showUsage =
+const std::string showUsage =
     "usage: lyngsprett [--size WxH] [--fullscreen | --windowed] [--vsync | --no-vsync]\n"
     "                  [--samples N] [--from BEAT] [--shadows auto|on|off] [--author [DIR]]\n"
     "\n"
@@ -19,7 +19,8 @@ const char* const showUsage =
     "  --vsync          wait for the display's vertical sync\n"
     "  --no-vsync       do not wait (the default)\n"
     "  --samples N      multisampling: 1, 2, 4, 8, 16 or 32\n"
-    "  --from BEAT      start the music at this beat, 0 to 560 (140 beats a minute)\n"
+    "  --from BEAT      start the music at this beat, 0 to " + std::to_string(int(showLength)) + " (" +
+    std::to_string(int(showTempo)) + " beats a minute)\n"
     "  --shadows MODE   shadow-casting lights: auto (only on NVIDIA GPUs, the default),\n"
     "                   on or off (on any GPU)\n"
     "  --author [DIR]   reload GLSL and scene files as they are saved, between two frames;\n"

@@ -30,4 +30,4 @@ bool parseShowOptions(int argc, const char* const* argv, ShowOptions& options, s
 void applyShowOptions(const ShowOptions& options, WindowSettings& record);
 
 // --help: the options and the keys.
-extern const char* const showUsage;
+extern const std::string showUsage;

@@ -13,11 +13,11 @@ int main(int argc, char** argv)
     ShowOptions options;
     std::string error;
     if (!parseShowOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "lyngsprett: %s\n\n%s", error.c_str(), showUsage);
+        std::fprintf(stderr, "lyngsprett: %s\n\n%s", error.c_str(), showUsage.c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(showUsage, stdout);
+        std::fputs(showUsage.c_str(), stdout);
         return 0;
     }
     // The folder to watch is named from where the show was started, not from its data.

@@ -57,11 +57,18 @@ struct FramebufferSpec {
     const char* depthStencil;
 };
 
+// "TempBuffer" is scratch that the scene playing owns for the frame, in this order:
+//   1. before its deferred frame the scene may fill it for its own passes to read: Rirazo's
+//      flowing painting (read by the river, and copied out at once for the next frame),
+//      Davov's credits (read by the rain as its backdrop);
+//   2. after the particles, the light streaks and the blur use it as their ping-pong
+//      target, so a scene that fills it in step 1 runs neither.
+// Nothing in it outlives the frame.
 const FramebufferSpec framebuffers[] = {
     {"GBuffer", full, full, "diffuse_specular", "normal_depth", nullptr, "depth"},
     {"LBuffer", full, full, "light_accumulation", nullptr, nullptr, "depth"},
-    {"SecondaryBuffer", full, full, "light_accumulation", nullptr, nullptr, "depth"},
-    {"SBuffer", half, half, "ssao_buffer", nullptr, nullptr, nullptr},
+    {"SecondaryBuffer", full, full, "light_accumulation", nullptr, nullptr, "depth"}, // the Intro's mirror
+    {"SBuffer", half, half, "ssao_buffer", nullptr, nullptr, nullptr}, // the occlusion, or particles for streaks or blur
     {"DSBuffer", half, half, "normal_depth_half", nullptr, nullptr, nullptr},
     {"shadowBuffer1", 2048, 2048, nullptr, nullptr, nullptr, "shadow_buffer_1"},
     {"shadowBuffer2", 2048, 2048, nullptr, nullptr, nullptr, "shadow_buffer_2"},
@@ -162,6 +169,14 @@ Ref<Texture> loadImage(const std::string& path, PNGLoader& png, JPEGLoader& jpeg
 } // namespace
 
 // Programs
+//
+// The lists are the data folder's whole program set, every program it ships, compiled at
+// start-up so that a broken source fails there. No scene draws eight of them today:
+// "texture_distort", "deferred_geometry_dot3_para_anim", "deferred_meshlight", "road",
+// "psprings_draw", "psprings_point_draw", "paint_particles" and "particle_tetrahedron". They
+// are kept in the lists because the set is what the data folder promises to anyone who looks
+// a program up by name, live authoring included; compiling them also keeps their sources
+// from rotting unnoticed.
 
 // Captured by transform feedback; these may have a geometry stage.
 const std::vector<const char*> feedbackProgramNames = {"copy_tex_to_vbo", "pcloud_update", "pcloud_update_2", "pcloud_update_3"};

@@ -1,4 +1,5 @@
 #include "effects/Perlin.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
@@ -93,7 +94,7 @@ float Perlin::noise1(float x) const
     int32_t b1 = (b0 + 1) & 0xFF;
     float r0 = t - static_cast<float>(lattice);
     float r1 = r0 - 1.0f;
-    float s = r0 * r0 * (3.0f - 2.0f * r0);
+    float s = smoothRamp(r0);
     float u = r0 * gradient1[perm[b0]];
     float v = r1 * gradient1[perm[b1]];
     return u + s * (v - u);

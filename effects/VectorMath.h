@@ -4,6 +4,7 @@
 #pragma once
 
 #include "scene/Matrix.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
@@ -37,6 +38,3 @@ inline Vec3 normalized(const Vec3& a) { return normalizedOr(a, Vec3{}); }
 
 inline float clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
 
-// S(x) = x^2 (3 - 2x): the smooth ramp from 0 to 1 over x in [0, 1] that the effects ease
-// with (the caller clamps x).
-inline float smoothRamp(float x) { return x * x * (3 - 2 * x); }

@@ -1,13 +1,12 @@
 #include "effects/WormGeometry.h"
 
 #include "effects/VectorMath.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
 namespace {
 
-// 2*pi as the single-precision constant the profile angles are built from.
-constexpr float twoPi = 6.2831854820251465f;
 
 // A unit vector perpendicular to `a` (a unit vector itself), built from the axis least
 // aligned with it.

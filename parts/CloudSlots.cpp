@@ -3,6 +3,7 @@
 #include "assets/ResourceRegistry.h"
 #include "parts/ForwardParticles.h"
 #include "platform/StartupFailure.h"
+#include "scene/PassBits.h"
 
 #include <cmath>
 #include <cstring>
@@ -31,11 +32,6 @@ void clear(CloudSlot& slot)
 }
 
 } // namespace
-
-int32_t burstMask(int32_t number, int32_t bitOffset)
-{
-    return static_cast<int32_t>(1u << ((number + bitOffset) & 31));
-}
 
 // ---------------------------------------------------------------- the schedule
 
@@ -85,7 +81,7 @@ void CloudSchedule::fire(const CloudEvent& event, CloudSlot& slot, float beat) c
 {
     slot.startRequested = true;
     slot.running = false;
-    slot.mask = burstMask(event.number, rules.bitOffset);
+    slot.mask = passBits::cloudEvent(event.number, rules.bitOffset);
     slot.vector = {event.vector[0], event.vector[1], rules.maskInVector ? patternBits(slot.mask) : 0.0f};
     slot.source = event.source;
 

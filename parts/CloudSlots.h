@@ -66,20 +66,17 @@ struct CloudSlot {
 
 // What differs between the scenes that burst objects into clouds; each scene sets the
 // slot count and burst length it needs. Viroduverer has bit offset 1 (its events 0-2 draw
-// through masks 2, 4 and 8, clear of the mask 1 its other nodes carry); the Intro has a 0
+// through masks 2, 4 and 8, clear of its sun's shadow bit); the Intro has a 0
 // in the step's direction z and unit-scale nodes.
 struct CloudRules {
     int32_t slotCount = 6; // at least 1
     float burstLength = 16; // beats
-    int32_t bitOffset = 0;  // an event's mask is 1 << ((number + bitOffset) AND 31)
+    int32_t bitOffset = 0;  // an event's mask is passBits::cloudEvent(number, bitOffset)
     bool maskInVector = true;
     // The node takes the source's position, rotation and pivot at scale 1 (matrices
     // recomputed at once); otherwise a copy of the source's whole transform.
     bool unitScale = false;
 };
-
-// The pass mask of event `number`: 1 << ((number + bitOffset) AND 31).
-int32_t burstMask(int32_t number, int32_t bitOffset);
 
 // The GPU half of a frame, which CloudSchedule::advance calls in the protocol's order.
 class CloudWork {

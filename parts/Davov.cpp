@@ -8,6 +8,7 @@
 #include "render/GL.h"
 #include "scene/Group.h"
 #include "scene/Model.h"
+#include "scene/Scalar.h"
 
 #include <memory>
 
@@ -19,18 +20,11 @@ namespace {
 
 using namespace davov;
 
-constexpr float pi = 3.14159265f;
-
 const char* const fontFile = "data/fonts/Old_Script.ttf";
 constexpr int32_t fontSize = 32;
-constexpr float firstCreditBeat = 505;
 constexpr float creditSpacing = 4; // beats between lines
 const float creditColour[4] = {0.6f, 0.8f, 1, 1};
 
-// The rain falls from this beat on.
-constexpr float rainBeat = 500;
-// The walls are gone from this beat on.
-constexpr float wallsEnd = 500;
 constexpr int32_t rainDrops = 8192;
 constexpr int32_t busiestStream = 4096;
 constexpr int32_t stream = 1536;
@@ -181,7 +175,7 @@ private:
         Ref<Node> node = piece(item);
         const Ref<Envelope>& x = build.item(item).channels[Channel::PositionX];
         const float from = x && x->keyCount() > 0 ? x->firstKey()->time : 0;
-        node->addController(Ref<Controller>(new StartStopController(from, wallsEnd)));
+        node->addController(Ref<Controller>(new StartStopController(from, rainBeat)));
         return node;
     }
 
@@ -283,7 +277,7 @@ Ref<Scene> Davov::buildScene()
     Ref<DirectionalLight> sun(new DirectionalLight({1, 1, 1}, -1, 74));
     sun->transform.flags = TransformFlag::Rotation;
     sun->transform.position = {0, -60, 0};
-    sun->transform.rotation = {0, -1.5707964f, 0};
+    sun->transform.rotation = {0, -pi / 2, 0};
     if (build.castShadow(*this, sun))
         chainAfter(chainEnd, sun);
     for (int item : lightItems) {

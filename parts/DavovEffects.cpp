@@ -1,10 +1,12 @@
 #include "parts/DavovEffects.h"
 
 #include "anim/SceneItem.h"
+#include "content/show/Show.h"
 #include "effects/Random.h"
 #include "effects/VectorMath.h"
 #include "scene/Camera.h"
 #include "scene/Light.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +14,9 @@
 
 namespace {
 
-constexpr float twoPi = 6.2831855f;
-constexpr float pi = 3.14159265f;
 
 // The pulse's period starts on the scene's first beat; after beat 496 it stops.
-constexpr float pulseOrigin = 400;
+constexpr float pulseOrigin = davovRange.start;
 constexpr float pulsePeriod = 4;
 constexpr float pulseEnd = 496;
 constexpr float restingFieldOfView = 45;

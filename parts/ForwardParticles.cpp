@@ -14,7 +14,7 @@ BlendState particleBlendState(ParticleBlend blend)
         {BlendFactor::Zero, BlendFactor::OneMinusSrcColor},
     };
     const Factors& f = factors[static_cast<int>(blend)];
-    BlendState state = BlendState::preset(9); // additive, alpha following colour, buffer 0
+    BlendState state = BlendState::preset(BlendPreset::Add); // additive, alpha following colour, buffer 0
     state.srcColor = f.source;
     state.dstColor = f.destination;
     return state;

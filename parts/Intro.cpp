@@ -121,7 +121,7 @@ public:
         DepthStencilState untested;
         untested.depthTest = false;
         untested.depthWrite = false;
-        Ref<Node> additive = inPasses<BlendDepthStencilStateNode>(new BlendDepthStencilStateNode(BlendState::preset(9), untested), everyPass);
+        Ref<Node> additive = inPasses<BlendDepthStencilStateNode>(new BlendDepthStencilStateNode(BlendState::preset(BlendPreset::Add), untested), everyPass);
         appendChild(top, additive);
         Ref<Node> sprite = inPasses(build.samplerNode(draw, {{"tex", "pointlight.png"}}), everyPass);
         appendChild(additive, sprite);
@@ -217,7 +217,7 @@ void orderIntroDissolves(std::vector<CloudEvent>& events)
 bool Intro::init()
 {
     SceneBuild build("Intro");
-    secondary = build.framebuffer("SecondaryBuffer");
+    mirrorTarget = build.framebuffer("SecondaryBuffer");
     mirror = refCast<Texture2D>(build.texture("light_accumulation"));
     water = build.program("water");
     cloudDraw = build.program("pcloud_draw");
@@ -226,8 +226,8 @@ bool Intro::init()
     const Ref<SamplerSet> captureSamplers = build.samplers(capture, {{"diffuse", "intro_text.png"}});
     if (build.failed())
         return false;
-    width = secondary->width;
-    height = secondary->height;
+    width = mirrorTarget->width;
+    height = mirrorTarget->height;
 
     CloudRules rules;
     rules.slotCount = 6;
@@ -267,7 +267,7 @@ Ref<Scene> Intro::buildScene(SceneBuild& build)
     frameUniforms.on(water, [](const Program& p, float beat) { setUniform(p, "time", {(1.0f / 32.0f) * beat + 1}); });
 
     // Premultiplied alpha: the paper's colours come multiplied by their coverage.
-    root = inPasses<BlendStateNode>(new BlendStateNode(BlendState::preset(1)), everyPass);
+    root = inPasses<BlendStateNode>(new BlendStateNode(BlendState::preset(BlendPreset::PremultipliedOver)), everyPass);
     root->setNextSibling(renderCamera);
     std::vector<CloudEvent>& events = bursts->schedule.events;
     events.clear();
@@ -289,7 +289,7 @@ void Intro::release()
     captureCamera.reset();
     bursts.reset();
     stateSet.reset();
-    secondary.reset();
+    mirrorTarget.reset();
     mirror.reset();
     water.reset();
     cloudDraw.reset();
@@ -323,7 +323,7 @@ void Intro::render(RenderContext& context, float beat)
     RasterizerState bothSides;
     bothSides.cull = false;
     device.applyRasterizerState(bothSides);
-    device.bindFramebuffer(secondary);
+    device.bindFramebuffer(mirrorTarget);
     const float transparent[4] = {0, 0, 0, 0};
     gl.ClearBufferfv(GL_COLOR, 0, transparent);
     gl.ClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);

@@ -12,6 +12,7 @@
 #include "render/State.h"
 #include "render/Texture.h"
 #include "scene/Camera.h"
+#include "scene/PassBits.h"
 #include "scene/Scene.h"
 #include "timeline/Part.h"
 
@@ -22,8 +23,8 @@ class SceneBuild;
 
 // The passes a node takes part in: the mirror draws everything but the water.
 namespace IntroPass {
-constexpr int32_t Mirrored = int32_t(0x80000000u);
-constexpr int32_t Water = 0x40000000;
+constexpr int32_t Mirrored = passBits::introMirrored;
+constexpr int32_t Water = passBits::introWater;
 } // namespace IntroPass
 
 // The view mirrored in the plane y = 0: the view matrix with its second column negated.
@@ -49,7 +50,7 @@ public:
     // 1, 4, 6 and 8, which drift (0.5, -0.5), and event 9, (-0.5, -0.5).
     const CloudSchedule& clouds() const { return bursts->schedule; }
 
-    Ref<Framebuffer> secondary; // "SecondaryBuffer", the mirror's target
+    Ref<Framebuffer> mirrorTarget; // "SecondaryBuffer": the mirrored scene, which the water reads
     Ref<StateSet> stateSet;
     Ref<Scene> scene;
     Ref<Camera> renderCamera;

@@ -3,15 +3,10 @@
 #include "effects/Perlin.h"
 #include "effects/Random.h"
 #include "effects/VectorMath.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-constexpr float pi = 3.14159265f;
-
-} // namespace
 
 PetalController::PetalController(const ChannelArray& channels)
     : rotation(channels, Channel::Heading), scale(channels, Channel::ScaleX)

@@ -21,7 +21,8 @@ constexpr float burstLead = 0.1f;     // a piece bursts this long before it vani
 constexpr float poleBurstDelay = 0.01f; // the pole bursts this long after its last key
 // The four cables of a span, from the wire's hanging point: two on the upper cross-arm,
 // two on the lower one.
-const Vec3 cableOffsets[] = {{-0.15f, 0, 0}, {0.15f, 0, 0}, {-0.45f, -3, 0}, {0.45f, -3, 0}};
+constexpr float armGap = lowerArmHeight - upperArmHeight;
+const Vec3 cableOffsets[] = {{-upperInsulatorX, 0, 0}, {upperInsulatorX, 0, 0}, {-lowerInsulatorX, armGap, 0}, {lowerInsulatorX, armGap, 0}};
 // The painted plates float this far off the axis of their items' paths.
 constexpr float plateShift = 1.2f;
 const Vec3 waterLift{0, 0.05f, 0};
@@ -247,7 +248,7 @@ private:
         twoSided.cull = false;
         Ref<Node> depth(new DepthStencilRasterizerStateNode(tested, twoSided));
         appendChild(parent, depth);
-        Ref<Node> blend(new GBufferBlendState(BlendState::preset(0)));
+        Ref<Node> blend(new GBufferBlendState(BlendState::preset(BlendPreset::AlphaOver)));
         appendChild(depth, blend);
         return blend;
     }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "anim/SceneItem.h"
+#include "content/show/Rudu.h"
 #include "effects/ParticleSystem.h"
 #include "effects/SpringSystem.h"
 #include "effects/Worm.h"
@@ -92,14 +93,14 @@ public:
     Ref<SamplerSet> samplers;
 };
 
-// A wire between two poles, 5 units above their origins: four masses (the two ends pinned)
+// A wire between two poles, at their upper cross-arms: four masses (the two ends pinned)
 // on three springs 2% longer than their spans, so it sags, re-read every step as the keys
 // of an (x, y, z) curve along which a thin tube is swept. It draws nothing itself: it
 // binds its tube's current mesh, and the SubModels under it draw bin() at their offsets.
 class ElectricWire : public Drawable {
 public:
     static constexpr int32_t massCount = 4;
-    static constexpr float hangHeight = 5;
+    static constexpr float hangHeight = rudu::upperArmHeight;
     static constexpr int32_t settlingCalls = 50; // at times j / 30, j = 0 .. 49
 
     // The curve through the four keys, thickness 1.

@@ -193,7 +193,7 @@ void SceneBuild::linkByParents(const Ref<Node>& top, std::map<int, Ref<Node>>& n
 
 bool SceneBuild::castShadow(DeferredScene& renderer, const Ref<DirectionalLight>& sun)
 {
-    if (nonNvidiaGpu)
+    if (noShadowLights)
         return false;
     const Ref<Program> applyShadow = program("apply_shadow");
     renderer.addShadowLight(sun, framebuffer("shadowBuffer1"), applyShadow,

@@ -33,6 +33,7 @@
 #include "render/Texture.h"
 #include "scene/Camera.h"
 #include "scene/Light.h"
+#include "scene/PassBits.h"
 #include "scene/Scene.h"
 
 #include <map>
@@ -42,7 +43,7 @@
 
 // A node's pass mask for every pass, the shadow map's walk included: a caster is reached
 // only through parents that take part in that walk too.
-constexpr int32_t everyPass = -1;
+constexpr int32_t everyPass = passBits::every;
 
 // The node, put in the passes of `passMask`.
 template <class T>

@@ -12,7 +12,7 @@ bool openShowResources(int32_t width, int32_t height, ShadowChoice shadows)
     ProgramRegistry::instance();
     MeshRegistry::instance();
     Perlin::instance().init();
-    nonNvidiaGpu = shadowLightsLeftOut(shadows, glVendor());
+    noShadowLights = shadowLightsLeftOut(shadows, glVendor());
     return createRenderTargets(width, height) && createFramebuffers(width, height) && loadPrograms() &&
            loadTextures() && loadMeshes();
 }

@@ -7,6 +7,7 @@
 #include "render/Uniform.h"
 #include "scene/Group.h"
 #include "scene/Model.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,16 +18,12 @@ namespace {
 
 using namespace viroduverer;
 
-constexpr float pi = 3.14159265f;
-
 // The particles over the picture step, and show, only after these beats.
 constexpr float debrisBeat = 267.5f;
 constexpr float smokeBeat = 270.5f;
 
-// The fiddlers' animation stops, and their morph starts growing, here.
-constexpr float fiddlerFreezeBeat = 293;
+constexpr int32_t shadowPass = passBits::shadowLight(0); // the sun's
 
-constexpr int32_t shadowPass = 1;
 Ref<Node> light(const Vec3& colour, float intensity, float range, const Vec3& at)
 {
     Ref<PointLight> lamp(new PointLight(colour, intensity, range));
@@ -55,11 +52,11 @@ public:
         appendChild(model, sand);
         Ref<Node> near(new SubModel(build.bin(land, terrainBin)));
         near->transform.flags = TransformFlag::Translation;
-        near->transform.position = {55.75f, 8.02f, 49.95f};
+        near->transform.position = {nearTerrainOffset[0], nearTerrainOffset[1], nearTerrainOffset[2]};
         appendChild(sand, near);
         Ref<Node> far(new SubModel(build.bin(land, terrainBin)));
         far->transform.flags = Placement::Turned;
-        far->transform.position = {-43.2954f, -0.861f, 349.1994f};
+        far->transform.position = {farTerrainPosition[0], farTerrainPosition[1], farTerrainPosition[2]};
         far->transform.rotation = {pi, 0, 0};
         appendChild(sand, far);
 
@@ -215,7 +212,7 @@ private:
         return top;
     }
 
-    // The two exhaust pipes in the frame of the cab item, from beat 304.
+    // The two exhaust pipes in the frame of the cab item, from exhaustBeat.
     Ref<Node> exhaustPipes()
     {
         const SceneItem& cab = build.item(pipeItem);
@@ -225,7 +222,7 @@ private:
         group->transform.rotation = turnAt0(cab);
         group->transform.pivot = cab.pivot;
         group->addController(Ref<Controller>(new PositionRotationController(cab.channels)));
-        group->addController(Ref<Controller>(new StartStopController(304, 400)));
+        group->addController(Ref<Controller>(new StartStopController(exhaustBeat, 400)));
         for (float side : {1.0f, -1.0f})
             appendChild(group, Ref<Node>(new HarvesterPipeWorm(side)));
         return group;
@@ -308,12 +305,12 @@ Vec3 Viroduverer::gridParams(float beat) const
 
 float Viroduverer::fiddlerTime(float beat)
 {
-    return std::min(beat, fiddlerFreezeBeat);
+    return std::min(beat, fiddlerSinkBeat);
 }
 
 float Viroduverer::fiddlerMorph(float beat)
 {
-    return 0.15f + (beat >= fiddlerFreezeBeat ? (beat - fiddlerFreezeBeat) / 7 : 0.0f);
+    return 0.15f + (beat >= fiddlerSinkBeat ? (beat - fiddlerSinkBeat) / 7 : 0.0f);
 }
 
 Ref<Scene> Viroduverer::buildScene()
@@ -330,7 +327,7 @@ Ref<Scene> Viroduverer::buildScene()
     CloudRules rules;
     rules.slotCount = 3;
     rules.burstLength = 16;
-    rules.bitOffset = 1;
+    rules.bitOffset = 1; // past the sun's shadow bit
     CloudCapture how;
     how.program = capture;
     how.samplers = build.samplers(capture, {{"noise", "perlin_noise_seamless.jpg"}});

@@ -1,9 +1,11 @@
 #include "parts/ViroduvererEffects.h"
 
+#include "content/show/Viroduverer.h"
 #include "effects/Perlin.h"
 #include "effects/Random.h"
 #include "effects/VectorMath.h"
 #include "render/Uniform.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,21 +14,14 @@
 
 namespace {
 
-constexpr float pi = 3.14159265f;
+using viroduverer::exhaustBeat;
+using viroduverer::fiddlerSinkBeat;
 
 // The fiddle players.
-constexpr float sinkBeat = 293;
 constexpr float goneBeat = 300;
 constexpr float sinkPerBeat = 2;
 
-// The grass's clock starts with the scene.
-constexpr float sceneStart = 263;
-
-// The leaves fly from this beat on.
-constexpr float leafBeat = 304;
-
-// The pipes: out from beat 304, back in over 336-343, hidden until 352, out again by 359.
-constexpr float pipeStart = 304;
+// The pipes: out from exhaustBeat (304), back in over 336-343, hidden until 352, out again by 359.
 constexpr float pipeLength = 7; // path time of the whole curve
 constexpr float retractStart = 336;
 constexpr float hiddenStart = 343;
@@ -61,14 +56,14 @@ Ref<Envelope> pipeCurve(const float (&values)[8])
 void FiddleManController::apply(Node& target, float beat)
 {
     target.enabled = beat < goneBeat ? 1 : 0;
-    target.transform.position.y = baseY - (beat > sinkBeat ? (beat - sinkBeat) * sinkPerBeat : 0.0f);
+    target.transform.position.y = baseY - (beat > fiddlerSinkBeat ? (beat - fiddlerSinkBeat) * sinkPerBeat : 0.0f);
 }
 
 void GrassSubModel::draw(const Ref<Device>& device, float beat)
 {
     if (program) {
         setUniform(*program, "position", {position.x, position.y, position.z});
-        setUniform(*program, "time", {beat - sceneStart});
+        setUniform(*program, "time", {beat - viroduvererRange.start}); // the grass's clock starts with the scene
         setUniform(*program, "z_offset", {(follow ? follow->transform.worldPosition.z : 0.0f) - 1});
     }
     SubModel::draw(device, beat);
@@ -91,7 +86,7 @@ bool HarvesterLeafParticles::init(int32_t count)
 
 void HarvesterLeafParticles::preUpdate(float beat)
 {
-    if (beat > leafBeat)
+    if (beat > exhaustBeat)
         ParticleSystem::preUpdate(beat);
 }
 
@@ -246,7 +241,7 @@ WormGrowth harvesterPipeGrowth(float beat)
         return growth;
     growth.enabled = true;
     growth.length = pipeLength;
-    float head = std::min(beat - pipeStart, pipeLength);
+    float head = std::min(beat - exhaustBeat, pipeLength);
     // Both ends of the hidden stretch are included, so the pipe is fully in as it hides
     // and as it reappears.
     if (retractStart < beat && beat <= hiddenStart)
@@ -271,7 +266,7 @@ void HarvesterPipeWorm::postUpdate(float beat)
     enabled = growth.enabled ? 1 : 0;
     if (!growth.enabled)
         return;
-    functor->phase = -(beat - pipeStart);
+    functor->phase = -(beat - exhaustBeat);
     worm->update(growth.length, growth.head);
 }
 

@@ -11,11 +11,21 @@
 
 namespace {
 
+// One program per light type, then the particles'. The data folder ships no
+// "deferred_arealight" (area and linear lights) and no "deferred_projectivelight": no scene
+// has such lights. The names stay so that every type has its slot and its program is found
+// the day its source is added; until then the light pass skips a type without a program,
+// so such a light draws nothing rather than failing its scene.
 const char* const lightProgramNames[DeferredScene::particleProgram + 1] = {
     "deferred_dirlight", "deferred_pointlight", "deferred_spotlight", "deferred_arealight",
     "deferred_arealight", "deferred_cubelight", "deferred_ambientlight", "deferred_projectivelight",
     "deferred_particle",
 };
+
+// The spacing of the shadow filter's taps, in map coordinates: a texel of a 1024-wide map,
+// which on the 2048-wide maps puts the 3 x 3 taps two texels apart, for a wider penumbra
+// than adjacent taps would give. It is what the shadow programs are written against.
+constexpr float shadowTapSpacing = 1.0f / 1024;
 
 Ref<Texture> texture(const char* name)
 {
@@ -130,7 +140,7 @@ bool DeferredScene::init()
 {
     gbuffer = framebuffer("GBuffer");
     lightBuffer = framebuffer("LBuffer");
-    secondaryBuffer = framebuffer("SBuffer");
+    effectsBuffer = framebuffer("SBuffer");
     lightAccumulation = texture("light_accumulation");
 
     for (int32_t type = 0; type < lightTypeCount; ++type) {
@@ -164,7 +174,7 @@ bool DeferredScene::init()
     const Ref<Program> occlusion = program("ssao");
     ssaoSamplers = samplerSet(occlusion, {{"normal_depth", "normal_depth_half"}, {"light_accumulation", "light_accumulation"}});
     ssaoEngine = new SSAOEngine;
-    ssaoEngine->init(occlusion, secondaryBuffer);
+    ssaoEngine->init(occlusion, effectsBuffer);
     ssaoEngine->aoRadiusX = ssaoEngine->aoRadiusY = look.occlusionRadius;
     ssaoEngine->giRadiusX = ssaoEngine->giRadiusY = look.bleedRadius;
 
@@ -208,7 +218,7 @@ void DeferredScene::release()
 {
     gbuffer.reset();
     lightBuffer.reset();
-    secondaryBuffer.reset();
+    effectsBuffer.reset();
     stateSet.reset();
     scene.reset();
     frameUniforms.clear();
@@ -356,7 +366,7 @@ void DeferredScene::render(RenderContext& context, float beat)
     afterLighting(context, view, beat);
 
     if (look.streaks || look.blur) {
-        useTarget(device, secondaryBuffer);
+        useTarget(device, effectsBuffer);
         clearColour(0, 0, 0, 0, 1);
     }
     DepthStencilState noDepth = depthTesting(false);
@@ -412,7 +422,7 @@ void DeferredScene::renderShadowMaps(Device& device, const Camera& eye)
         stateSet->reset();
         stateSet->device = &device;
         stateSet->shadowPass = true;
-        scene->render(record.lightView, stateSet, 1 << i);
+        scene->render(record.lightView, stateSet, passBits::shadowLight(i));
         stateSet->shadowPass = false;
         gl.Disable(GL_POLYGON_OFFSET_FILL);
     }
@@ -466,7 +476,7 @@ void DeferredScene::applyShadows(Device& device)
         device.useProgram(record.program);
         setUniform(*record.program, "viewport", {viewportTexel[0], viewportTexel[1]});
         setUniformArray(*record.program, "projCoeffs", projCoeffs.data(), 5);
-        setUniform(*record.program, "shadowTexelSize", {1.0f / 1024, 1.0f / 1024});
+        setUniform(*record.program, "shadowTexelSize", {shadowTapSpacing, shadowTapSpacing});
         device.setMatrix(MatrixSlot::Texture, record.shadowMatrix);
         device.bindSamplerSet(record.samplers);
         drawQuad(device);

@@ -29,6 +29,7 @@
 #include "render/StateSet.h"
 #include "scene/Camera.h"
 #include "scene/Light.h"
+#include "scene/PassBits.h"
 #include "scene/Scene.h"
 #include "timeline/Part.h"
 
@@ -78,7 +79,7 @@ struct ShadowRecord {
 class DeferredScene : public Part {
 public:
     static constexpr int32_t particleProgram = lightTypeCount; // index 8 of the light programs
-    static constexpr int32_t maxShadows = 2;
+    static constexpr int32_t maxShadows = passBits::shadowLightBits;
 
     explicit DeferredScene(const DeferredLook& look = {});
     ~DeferredScene() override;
@@ -118,7 +119,7 @@ public:
 
     Ref<Framebuffer> gbuffer;         // "GBuffer"
     Ref<Framebuffer> lightBuffer;     // "LBuffer"
-    Ref<Framebuffer> secondaryBuffer; // "SBuffer"
+    Ref<Framebuffer> effectsBuffer; // "SBuffer", half size: the occlusion, or the particles for streaks or blur
     Ref<StateSet> stateSet;
     Ref<Scene> scene;
     FrameUniforms frameUniforms; // registered by buildScene, applied as each frame starts

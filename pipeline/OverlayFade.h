@@ -4,5 +4,6 @@
 #pragma once
 
 // The windows are open: at their ends the factor is 1. Before beat 16 the show fades in
-// from black (0 at beat 0 and before); the changes at 263 and 400 dip through black.
+// from black (0 at beat 0 and before); the changes into Viroduverer and into Davov dip
+// through black; the others fade out, and Rudu in.
 float overlayFade(float beat);

@@ -50,7 +50,7 @@ void prepareContext()
     glGetError();
 }
 
-bool nonNvidiaGpu = false;
+bool noShadowLights = false;
 
 bool shadowLightsLeftOut(ShadowChoice choice, const std::string& vendor)
 {

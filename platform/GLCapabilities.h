@@ -31,11 +31,11 @@ std::string glVendor();
 
 // True when the scenes leave out their shadow-casting lights: set once at start-up by the
 // application, by default when the GL vendor is not NVIDIA.
-extern bool nonNvidiaGpu;
+extern bool noShadowLights;
 
 // Who decides about the shadow-casting lights: the GL vendor (only NVIDIA gets them), or
 // the user, for any GPU.
 enum class ShadowChoice { Auto, On, Off };
 
-// The value of nonNvidiaGpu for the choice and the GL vendor string.
+// The value of noShadowLights for the choice and the GL vendor string.
 bool shadowLightsLeftOut(ShadowChoice choice, const std::string& vendor);

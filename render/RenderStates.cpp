@@ -1,7 +1,8 @@
 #include "render/RenderStates.h"
 
-BlendState BlendState::preset(int32_t index)
+BlendState BlendState::preset(BlendPreset which)
 {
+    const int32_t index = static_cast<int32_t>(which);
     struct Row {
         BlendOp op;
         BlendFactor src;
@@ -16,7 +17,7 @@ BlendState BlendState::preset(int32_t index)
         {BlendOp::Add, F::Zero, F::SrcAlpha},
         {BlendOp::Add, F::DstColor, F::Zero},
         // Premultiplied colour taken away from what is there, and what is there taken
-        // away from the colour: darkening counterparts of preset 1.
+        // away from the colour: darkening counterparts of PremultipliedOver.
         {BlendOp::ReverseSubtract, F::One, F::OneMinusSrcAlpha},
         {BlendOp::Subtract, F::One, F::OneMinusSrcAlpha},
         {BlendOp::Add, F::SrcAlpha, F::One},

@@ -8,6 +8,20 @@
 
 #include <cstdint>
 
+// The ready-made blend records, by what they do (source factor, destination factor):
+enum class BlendPreset : int32_t {
+    AlphaOver,              // SrcAlpha, OneMinusSrcAlpha
+    PremultipliedOver,      // One, OneMinusSrcAlpha
+    UnderDestination,       // OneMinusDstAlpha, One
+    DestinationAlpha,       // DstAlpha, Zero
+    ScaleBySourceAlpha,     // Zero, SrcAlpha
+    Multiply,               // DstColor, Zero
+    SubtractFromDestination, // One, OneMinusSrcAlpha with ReverseSubtract: what is there less the colour
+    SubtractDestination,    // One, OneMinusSrcAlpha with Subtract: the colour less what is there
+    AlphaAdd,               // SrcAlpha, One
+    Add,                    // One, One
+};
+
 struct BlendState {
     bool enable = false;
     BlendOp op = BlendOp::Add;
@@ -21,13 +35,10 @@ struct BlendState {
     bool writeAlpha = true;
     uint32_t targetMask = 0; // bit i (0..3): blending enabled on draw buffer i
 
-    // Ready-made blend records 0-9: enabled, alpha following the colour factors (both
-    // alpha factors Zero), all colours written, blending on draw buffer 0.
-    //   0 SrcAlpha, OneMinusSrcAlpha   1 One, OneMinusSrcAlpha   2 OneMinusDstAlpha, One
-    //   3 DstAlpha, Zero   4 Zero, SrcAlpha   5 DstColor, Zero   8 SrcAlpha, One   9 One, One
-    // all with Add; 6 and 7 are One, OneMinusSrcAlpha with ReverseSubtract and Subtract.
-    // An index outside 0-9 gives the disabled default record.
-    static BlendState preset(int32_t index);
+    // A ready-made blend record: enabled, alpha following the colour factors (both alpha
+    // factors Zero), all colours written, blending on draw buffer 0; Add unless the preset
+    // says otherwise. A value outside the enumeration gives the disabled default record.
+    static BlendState preset(BlendPreset which);
 };
 
 struct DepthStencilState {

@@ -1,10 +1,10 @@
 #include "scene/Camera.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
 Matrix4 perspective(float fovDegrees, float aspect, float near, float far)
 {
-    constexpr float pi = 3.14159265358979f;
     const float top = std::tan(fovDegrees / 2 * pi / 180) * near;
     const float right = top * aspect;
     Matrix4 p = Matrix4::zero();

@@ -5,6 +5,8 @@
 // Writing files is ImageFiles.h's job.
 #pragma once
 
+#include "scene/Scalar.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -34,11 +36,6 @@ inline Colour scaled(Colour c, float k)
 inline float clamp01(float x)
 {
     return std::min(1.0f, std::max(0.0f, x));
-}
-inline float smooth(float e0, float e1, float x)
-{
-    const float t = clamp01((x - e0) / (e1 - e0));
-    return t * t * (3.0f - 2.0f * t);
 }
 inline float lerp(float a, float b, float t)
 {

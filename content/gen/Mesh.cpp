@@ -3,6 +3,7 @@
 #include "content/gen/FileWriting.h"
 
 #include "assets/RawMesh.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cstring>
@@ -80,7 +81,7 @@ void MeshBuilder::lathe(const Placement& at, const std::vector<Vec2>& profile, i
     const uint32_t base = uint32_t(verts.size());
     for (int i = 0; i < rows; ++i)
         for (int s = 0; s <= sides; ++s) {
-            const float a = 6.2831853f * float(s) / float(sides);
+            const float a = twoPi * float(s) / float(sides);
             const float c = std::cos(a), sn = std::sin(a);
             Vec2 p = profile[size_t(i)];
             if (std::fabs(p.x) < 1e-4f)
@@ -118,7 +119,7 @@ void MeshBuilder::sphere(const Placement& at, float radius, int rings, int sides
 {
     std::vector<Vec2> profile;
     for (int i = 0; i <= rings; ++i) {
-        const float a = 3.14159265f * float(i) / float(rings);
+        const float a = pi * float(i) / float(rings);
         profile.push_back({radius * std::sin(a), -radius * std::cos(a)});
     }
     lathe(at, profile, sides, uvScale);
@@ -272,7 +273,7 @@ void MeshBuilder::tube(const std::vector<Vec3>& path, const std::vector<float>& 
         if (i > 0)
             run += length(path[i] - path[i - 1]);
         for (int s = 0; s <= sides; ++s) {
-            const float a = 6.2831853f * float(s) / float(sides);
+            const float a = twoPi * float(s) / float(sides);
             const Vec3 n = side * std::cos(a) + up * std::sin(a);
             vertex(path[i] + n * radius[i], n, {float(s) / float(sides), run * vScale});
         }

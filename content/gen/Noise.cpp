@@ -1,4 +1,5 @@
 #include "content/gen/Noise.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
@@ -37,7 +38,7 @@ struct Gradients {
     Gradients()
     {
         for (int i = 0; i < 256; ++i) {
-            const double a = double(i) * (6.283185307179586 / 256.0);
+            const double a = double(i) * (2 * piDouble / 256.0);
             x[i] = float(std::cos(a));
             y[i] = float(std::sin(a));
         }

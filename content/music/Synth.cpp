@@ -1,4 +1,5 @@
 #include "content/music/Synth.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +7,6 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr float silentLevel = 1e-4f;
 
 // The per-frame factor of a fade that loses 60 dB in `seconds`.
@@ -92,7 +92,7 @@ struct Filter {
     void set(double cutoff, float resonance)
     {
         cutoff = std::clamp(cutoff, 20.0, musicSampleRate * 0.45);
-        const double g = std::tan(pi * cutoff / musicSampleRate);
+        const double g = std::tan(piDouble * cutoff / musicSampleRate);
         k = 2 - 2 * std::min(resonance, 0.98f);
         a1 = float(1 / (1 + g * (g + k)));
         a2 = float(g) * a1;
@@ -312,7 +312,7 @@ private:
         if (p.glide > 0 && startFrequency != frequency)
             pitch = frequency * std::pow(startFrequency / frequency, std::exp(-seconds / p.glide));
         if (p.vibrato > 0 && seconds > 0.25)
-            pitch *= std::pow(2.0, p.vibrato / 12.0 * std::sin(2 * pi * 5.5 * seconds) * std::min(1.0, (seconds - 0.25) * 2));
+            pitch *= std::pow(2.0, p.vibrato / 12.0 * std::sin(2 * piDouble * 5.5 * seconds) * std::min(1.0, (seconds - 0.25) * 2));
         return pitch;
     }
 
@@ -346,7 +346,7 @@ public:
                 amplitude.release();
             const float modulation = modulator.next<Wave::Sine>(modulatorStep) * p.fmIndex * (0.3f + 0.7f * index);
             index *= indexDecay;
-            carrier.phase += double(modulation) / (2 * pi);
+            carrier.phase += double(modulation) / (2 * piDouble);
             carrier.phase -= std::floor(carrier.phase);
             const float value = carrier.next<Wave::Sine>(carrierStep) * amplitude.next() * velocity * p.gain;
             outLeft[i] += value;

@@ -11,14 +11,11 @@
 
 #include "content/gen/Random.h"
 #include "content/show/Davov.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
 namespace {
-constexpr float pi = 3.14159265f;
-
-// The walls are gone by this beat (the scene switches them off there).
-constexpr float wallsGone = 500;
 
 // An item that rises out of the ground at `appear` and stays.
 LwsItem standing(int layer, Vec3 at, float heading, float appear)
@@ -128,8 +125,8 @@ bool buildDavov(const std::string& models, const std::string& scenes)
         LwsItem w = standing(16 + i, at, a + pi * 0.5f, 404.0f + 5.0f * float(i));
         const float sink = 488.0f + float(i);
         w.channel(PosY).key(sink, at.y, TCB).key(sink + 8.0f, at.y - 7.0f, TCB);
-        if (sink + 8.0f > wallsGone)
-            w.channel(PosY).keys.back().beat = wallsGone;
+        if (sink + 8.0f > rainBeat) // the scene switches the walls off there
+            w.channel(PosY).keys.back().beat = rainBeat;
         scene.add(w);
     }
     for (int k = 0; k < tubeItems.count(); ++k)
@@ -160,7 +157,7 @@ bool buildDavov(const std::string& models, const std::string& scenes)
                   {460.0f, {20.0f, 7.0f, 18.0f}, {-6.0f, 5.0f, -14.0f}},
                   {480.0f, {6.0f, 16.0f, 32.0f}, {0.0f, 1.0f, -2.0f}},
                   {496.0f, {0.0f, 11.0f, 24.0f}, {0.0f, 9.0f, 0.0f}},
-                  {505.0f, {0.0f, 4.0f, 18.0f}, {0.0f, 18.0f, 0.0f}},
+                  {firstCreditBeat, {0.0f, 4.0f, 18.0f}, {0.0f, 18.0f, 0.0f}},
                   {514.0f, {0.0f, 6.5f, 12.0f}, {0.0f, 12.0f, 0.0f}},
                   {522.0f, {0.0f, 6.5f, 11.0f}, {0.0f, 6.5f, 0.0f}},
                   {davovRange.end, {0.0f, 7.0f, 13.0f}, {0.0f, 6.5f, 0.0f}}});

@@ -15,12 +15,11 @@
 #include "content/scenes/Scenes.h"
 #include "content/scenes/Shapes.h"
 #include "content/show/Diruv.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 // The hall.
 constexpr float hallRadius = 20.0f;

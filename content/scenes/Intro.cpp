@@ -10,13 +10,12 @@
 #include "content/gen/Layouts.h"
 #include "content/gen/Random.h"
 #include "content/show/Intro.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 // The river's course, one point every eight beats from beat 0 to 112.
 std::vector<Vec3> riverPoints()
@@ -173,7 +172,7 @@ bool buildIntro(const std::string& models, const std::string& scenes)
     std::vector<CameraKey> cam;
     for (float b = introRange.start; b <= introRange.end; b += 4.0f) {
         const Vec3 f = river(b), d = riverDirection(b);
-        const float u = std::clamp((b - 106.0f) / 22.0f, 0.0f, 1.0f), away = u * u * (3.0f - 2.0f * u);
+        const float u = std::clamp((b - 106.0f) / 22.0f, 0.0f, 1.0f), away = smoothRamp(u);
         const Vec3 eye = f - d * (34.0f + 70.0f * away) + Vec3{0, 26.0f + 90.0f * away, 0};
         cam.push_back({b, eye + sideOf(d) * (6.0f * std::sin(b * 0.1f)), cameraTarget(b) - d * (60.0f * away)});
     }

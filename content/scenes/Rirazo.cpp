@@ -9,13 +9,12 @@
 
 #include "content/gen/Random.h"
 #include "content/show/Rirazo.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 constexpr float channelFloor = 5.0f; // the river bed between the banks, above the fall
 constexpr float waterLevel = 6.1f;   // below the lowest bank top beside the water

@@ -9,13 +9,13 @@
 
 #include "content/gen/Random.h"
 #include "content/show/Rudu.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr float pi = 3.14159265f;
 constexpr float poleBurstBeat = 187; // after the last piece has burst
 
 float bedHeight(float x, float z)
@@ -51,14 +51,14 @@ bool buildRudu(const std::string& models, const std::string& scenes)
         const float rect[4] = {-1.2f, -1.2f, 1.2f, 1.2f};
         mesh.slab(Placement{}, outline, 0.06f, rect);
     }
-    mesh.beginBin(); // poleBin: telegraph pole, wires at +5 (upper pair) and +2 (lower pair)
+    mesh.beginBin(); // poleBin: telegraph pole, the wires' cross-arms and insulators
     mesh.cylinder(Placement{}, 0.14f, 7.0f, 10, {1.0f, 4.0f});
-    mesh.box(Placement::translate({0, 5.0f, 0}), {1.3f, 0.12f, 0.12f});
-    mesh.box(Placement::translate({0, 2.0f, 0}), {1.6f, 0.12f, 0.12f});
-    for (float x : {-0.15f, 0.15f})
-        mesh.cylinder(Placement::translate({x, 5.05f, 0}), 0.04f, 0.15f, 6);
-    for (float x : {-0.45f, 0.45f})
-        mesh.cylinder(Placement::translate({x, 2.05f, 0}), 0.04f, 0.15f, 6);
+    mesh.box(Placement::translate({0, upperArmHeight, 0}), {1.3f, 0.12f, 0.12f});
+    mesh.box(Placement::translate({0, lowerArmHeight, 0}), {1.6f, 0.12f, 0.12f});
+    for (float x : {-upperInsulatorX, upperInsulatorX})
+        mesh.cylinder(Placement::translate({x, upperArmHeight + 0.05f, 0}), 0.04f, 0.15f, 6);
+    for (float x : {-lowerInsulatorX, lowerInsulatorX})
+        mesh.cylinder(Placement::translate({x, lowerArmHeight + 0.05f, 0}), 0.04f, 0.15f, 6);
     mesh.beginBin(); // sluiceBin: the iron boulder the iron falls on (where the stream's
                      // sphere bounces it), and the sluice gate across the river
     mesh.sphere(Placement::translate({0.0f, 1.7f, 21.0f}), 9.5f, 16, 32, {6.0f, 3.0f});

@@ -1,11 +1,10 @@
 #include "content/scenes/Shapes.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 std::vector<Vec2> polar(int n, float size, float angle, float (*radius)(float))
 {

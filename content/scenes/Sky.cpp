@@ -4,6 +4,7 @@
 #include "content/scenes/Scenes.h"
 
 #include "content/gen/Mesh.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ bool buildSky(const std::string& models, const std::string&)
     std::vector<Vec2> profile;
     // Running from the top down turns the lathe's outward faces inwards.
     for (int i = 0; i <= 24; ++i) {
-        const float a = 3.14159265f * float(i) / 24.0f;
+        const float a = pi * float(i) / 24.0f;
         profile.push_back({60.0f * std::sin(a), 60.0f * std::cos(a)});
     }
     sky.lathe(Placement{}, profile, 48, {1.0f, 1.0f});

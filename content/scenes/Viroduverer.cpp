@@ -13,6 +13,7 @@
 #include "content/gen/Image.h"
 #include "content/gen/Random.h"
 #include "content/show/Viroduverer.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +21,9 @@
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-const Vec3 landOffset{55.75f, 8.02f, 49.95f};
-// How much lower the far patch lies (8.02 + 0.861), and a little more against flicker.
+const Vec3 landOffset{viroduverer::nearTerrainOffset[0], viroduverer::nearTerrainOffset[1], viroduverer::nearTerrainOffset[2]};
+// How much lower the far patch lies (nearTerrainOffset's y less farTerrainPosition's), and a
+// little more against flicker.
 constexpr float farPatchDrop = 9.3f;
 
 
@@ -253,7 +254,7 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
     land.grid(Placement::translate({0, 0, 65.0f}), 320.0f, 330.0f, 80, 83,
               [](float lx, float lz) {
                   const float z = lz + 65.0f;
-                  const float sink = farPatchDrop * smooth(160.0f, 220.0f, z);
+                  const float sink = farPatchDrop * smoothstep(160.0f, 220.0f, z);
                   return ground(lx + landOffset.x, z + landOffset.z) - landOffset.y - sink;
               },
               {10.0f, 10.0f});
@@ -381,7 +382,7 @@ bool buildViroduverer(const std::string& models, const std::string& scenes)
         keyPath(s, keys);
         scene.add(s);
     }
-    // In a field on the camera's side of the road, just ahead of the harvester as they start to sink (293).
+    // In a field on the camera's side of the road, just ahead of the harvester as they start to sink (fiddlerSinkBeat).
     for (int i = 0; i < fiddlerItems.count(); ++i) {
         const float z = harvesterAt(290.0f).z + 6.0f + 3.0f * float(i / 6), x = roadX(z) + 5.5f + 1.8f * float(i % 6) + rnd.signedUnit() * 0.4f;
         scene.add(objectLayer(landMeshFile, 17).still({x, ground(x, z), z}));

@@ -30,4 +30,8 @@ constexpr int itemCount = cameraItem + 1;
 constexpr int squareQuadBin = 10;
 constexpr int rimmedQuadBin = 11;
 
+// Beats.
+constexpr float rainBeat = 500;        // the walls, sunk by now, go, and the rain falls
+constexpr float firstCreditBeat = 505; // the camera is level with the rain for the credits
+
 } // namespace davov

@@ -31,6 +31,12 @@ constexpr int itemCount = cameraItem + 1;
 constexpr int spanWithoutWire = 5;
 constexpr int wireStopItemOffset = 5; // from pole k: the item four after pole k + 1
 constexpr float wireStopDelays[6] = {13, 24, 33, 38, 38, 0};
+// A wire's four cables hang from the poles' two cross-arms, this high above a pole's
+// origin, from the insulators this far either side of its axis.
+constexpr float upperArmHeight = 5;
+constexpr float lowerArmHeight = 2;
+constexpr float upperInsulatorX = 0.15f;
+constexpr float lowerInsulatorX = 0.45f;
 
 // The iron stream falls over [ironStartBeat, ironEndBeat] and stops renewing itself
 // after ironLastRespawnBeat, so it runs dry before the scene ends.

@@ -35,4 +35,13 @@ constexpr int itemCount = cameraItem + 1;
 constexpr int terrainBin = 11; // of the land mesh, placed twice
 constexpr int stoneBin = 0;    // of the stone mesh
 
+// Where the scene lays the terrain bin, which is modelled at the origin: once near, at
+// this offset, and once far off, turned half round about y, where the generator sinks it.
+constexpr float nearTerrainOffset[3] = {55.75f, 8.02f, 49.95f};
+constexpr float farTerrainPosition[3] = {-43.2954f, -0.861f, 349.1994f};
+
+// Beats.
+constexpr float fiddlerSinkBeat = 293; // the fiddlers freeze, sink and swell their morph
+constexpr float exhaustBeat = 304;     // the exhaust pipes slide out and the leaves fly
+
 } // namespace viroduverer

@@ -4,14 +4,13 @@
 #include "content/textures/Textures.h"
 
 #include "content/gen/Vec.h"
+#include "scene/Scalar.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 // Direction through texel (x, y) of cube face f, in GL's face order and orientation,
 // with row 0 being the first row stored.
@@ -53,7 +52,7 @@ Colour lattice(Vec3 d)
     const float a = longitude(d) * 16.0f, b = (std::asin(d.y) / pi + 0.5f) * 8.0f;
     const float fa = a - std::floor(a), fb = b - std::floor(b);
     const float diamond = std::fabs(fa - 0.5f) + std::fabs(fb - 0.5f);
-    const float open = smooth(0.42f, 0.36f, diamond) + 0.6f * smooth(0.1f, 0.04f, std::hypot(fa - 0.5f, fb - 0.5f));
+    const float open = smoothstep(0.42f, 0.36f, diamond) + 0.6f * smoothstep(0.1f, 0.04f, std::hypot(fa - 0.5f, fb - 0.5f));
     const float k = clamp01(open);
     return {k, k * 0.85f, k * 0.62f, 1.0f};
 }
@@ -65,12 +64,12 @@ Colour plants(Vec3 d)
     const float u = longitude(d), v = std::asin(std::max(-1.0f, std::min(1.0f, d.y))) / pi + 0.5f;
     const CellSample c = cellular(u, v, 24, 401);
     const CellSample big = cellular(u, v, 9, 402);
-    const float leafBody = smooth(0.5f, 0.2f, c.nearest), vein = smooth(0.04f, 0.0f, std::fabs(c.toX * 0.7f + c.toY * 0.7f));
+    const float leafBody = smoothstep(0.5f, 0.2f, c.nearest), vein = smoothstep(0.04f, 0.0f, std::fabs(c.toX * 0.7f + c.toY * 0.7f));
     const float tone = float(c.id & 255) / 255.0f;
     const Colour leaf = mix(mix(hex(0x1f4a1c), hex(0x6a9a3a), tone), hex(0xb8d070), vein * 0.5f);
-    const Colour shade = mix(hex(0x0c1a0a), hex(0x24401c), smooth(0.6f, 0.2f, big.nearest));
+    const Colour shade = mix(hex(0x0c1a0a), hex(0x24401c), smoothstep(0.6f, 0.2f, big.nearest));
     const Colour base = mix(shade, leaf, leafBody);
-    return scaled(base, 0.55f + 0.45f * smooth(-0.6f, 0.6f, d.y));
+    return scaled(base, 0.55f + 0.45f * smoothstep(-0.6f, 0.6f, d.y));
 }
 
 // One row of spruce tops along the horizon: `count` trees round the circle, each a
@@ -96,9 +95,9 @@ Colour forestSky(Vec3 d)
                           0.015f * fbm(u, 0.2f, 16, 2, 0.5f, 413);
     const float afterglow = std::pow(0.5f + 0.5f * std::cos(2.0f * pi * (u - 0.3f)), 3.0f);
     const Colour horizon = mix(hex(0x1e2a44), hex(0x5a5670), afterglow);
-    Colour sky = mix(horizon, hex(0x060a18), smooth(0.0f, 0.55f, elev));
-    const float cloud = smooth(0.1f, 0.6f, fbm(u * 1.0f, elev * 0.5f + 0.5f, 4, 5, 0.5f, 414) * 0.5f + 0.5f) * smooth(0.02f, 0.2f, elev);
-    sky = mix(sky, mix(hex(0x262c3e), hex(0x5c5466), afterglow * smooth(0.5f, 0.05f, elev)), cloud * 0.7f);
+    Colour sky = mix(horizon, hex(0x060a18), smoothstep(0.0f, 0.55f, elev));
+    const float cloud = smoothstep(0.1f, 0.6f, fbm(u * 1.0f, elev * 0.5f + 0.5f, 4, 5, 0.5f, 414) * 0.5f + 0.5f) * smoothstep(0.02f, 0.2f, elev);
+    sky = mix(sky, mix(hex(0x262c3e), hex(0x5c5466), afterglow * smoothstep(0.5f, 0.05f, elev)), cloud * 0.7f);
     if (elev < hills)
         sky = mix(hex(0x0e1624), hex(0x1a2438), clamp01(elev / hills));
     if (elev < skyline)

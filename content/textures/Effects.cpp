@@ -3,12 +3,11 @@
 // overlay vignette and the river's flow map.
 #include "content/textures/Common.h"
 #include "content/textures/Textures.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 bool solids(const std::string& dir)
 {
@@ -28,7 +27,7 @@ bool pointlight(const std::string& dir)
     Image img(128, 128);
     img.fill([](float u, float v) {
         const float r = radius(u, v);
-        const float glow = std::exp(-r * r * 6.0f) * (1.0f - smooth(0.8f, 1.0f, r));
+        const float glow = std::exp(-r * r * 6.0f) * (1.0f - smoothstep(0.8f, 1.0f, r));
         const float core = std::exp(-r * r * 60.0f);
         return Colour{1.0f, 0.92f + 0.08f * core, 0.8f + 0.2f * core, clamp01(glow + core)};
     });
@@ -43,7 +42,7 @@ bool bubbles(const std::string& dir)
         img.fill([&](float u, float v) {
             const float r = radius(u, v);
             const float rim = std::exp(-std::pow((r - 0.82f) * (k ? 9.0f : 12.0f), 2.0f));
-            const float inner = 0.12f * smooth(0.9f, 0.2f, r);
+            const float inner = 0.12f * smoothstep(0.9f, 0.2f, r);
             const float hl = std::exp(-(std::pow(u - 0.35f, 2.0f) + std::pow(v - 0.32f, 2.0f)) * 400.0f);
             const float iris = 0.5f + 0.5f * std::sin(std::atan2(v - 0.5f, u - 0.5f) * 3.0f + r * 8.0f);
             const Colour tint = k ? mix(hex(0x88c8ff), hex(0xffc8f0), iris) : mix(hex(0xb0f0e0), hex(0x90b0ff), iris);
@@ -81,7 +80,7 @@ bool raindrop(const std::string& dir)
         const float x = (u - 0.5f) * 2.0f, y = (v - 0.5f) * 2.0f;
         // A streak, thin at the top and round at the falling end.
         const float width = 0.08f + 0.22f * clamp01((y + 0.6f) / 1.4f);
-        const float body = smooth(width, width * 0.5f, std::fabs(x)) * smooth(-0.95f, -0.6f, y) * smooth(0.95f, 0.7f, y);
+        const float body = smoothstep(width, width * 0.5f, std::fabs(x)) * smoothstep(-0.95f, -0.6f, y) * smoothstep(0.95f, 0.7f, y);
         return Colour{0.8f, 0.88f, 1.0f, body * (0.4f + 0.6f * clamp01(y + 0.5f))};
     });
     return writePng(join(dir, "raindrop.png"), img, PngChannels::Rgba);
@@ -94,7 +93,7 @@ bool spray(const std::string& dir)
     Field h(s, s);
     img.fill([](float u, float v) {
         const float r = radius(u, v) * (1.0f + 0.3f * fbm(u, v, 4, 3, 0.5f, 311));
-        const float a = clamp01(1.0f - smooth(0.4f, 1.0f, r));
+        const float a = clamp01(1.0f - smoothstep(0.4f, 1.0f, r));
         return Colour{0.82f, 0.9f, 0.95f, a * 0.85f};
     });
     h.fill([](float u, float v) {
@@ -146,7 +145,7 @@ bool smokeGradient(const std::string& dir)
     Image img(256, 8);
     img.fill([](float u, float) {
         const Colour c = ramp({hex(0xd9d3c8), hex(0xbdb6ab), hex(0x98928b), hex(0x7c7773), hex(0x6c6866), hex(0x5e5b5a)}, u);
-        return Colour{c.r, c.g, c.b, (0.4f + 0.4f * smooth(0.0f, 0.25f, u)) * (1.0f - smooth(0.6f, 1.0f, u))};
+        return Colour{c.r, c.g, c.b, (0.4f + 0.4f * smoothstep(0.0f, 0.25f, u)) * (1.0f - smoothstep(0.6f, 1.0f, u))};
     });
     return writePng(join(dir, "smoke_gradient.png"), img, PngChannels::Rgba);
 }
@@ -159,7 +158,7 @@ bool overlay(const std::string& dir)
     img.fill([](float u, float v) {
         const float x = (u - 0.5f) * 2.0f, y = (v - 0.5f) * 2.0f;
         const float r2 = x * x * 0.8f + y * y;
-        const float k = 1.0f - 0.35f * smooth(0.35f, 2.0f, r2);
+        const float k = 1.0f - 0.35f * smoothstep(0.35f, 2.0f, r2);
         const float grain = 0.012f * fbm(u, v, 32, 2, 0.5f, 331);
         return Colour{k + grain, k * 0.995f + grain, k * 0.985f + grain, 1.0f};
     });

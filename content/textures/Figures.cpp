@@ -5,12 +5,12 @@
 #include "content/textures/Common.h"
 #include "content/textures/Motifs.h"
 #include "content/textures/Textures.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float pi = 3.14159265f;
 constexpr int S = 512;
 
 // Adds `amount` times a rounded dome over an ellipse (negative for a hollow).
@@ -136,7 +136,7 @@ bool faces(const std::string& dir)
                 const float u = float(x) / S, v = float(y) / S;
                 const CellSample c = cellular(u, v, 5, 225 + uint32_t(k));
                 const bool missing = (c.id % 5u) == 0u && v < 0.8f;
-                const float crack = smooth(0.0f, 0.02f, c.second - c.nearest);
+                const float crack = smoothstep(0.0f, 0.02f, c.second - c.nearest);
                 r.colour.at(x, y).a = missing ? 0.0f : 1.0f;
                 r.height.at(x, y) *= 0.7f + 0.3f * crack;
                 r.colour.at(x, y) = scaled(r.colour.at(x, y), 0.6f + 0.4f * crack);
@@ -231,7 +231,7 @@ bool gudbrandsdal(const std::string& dir)
     weather(m, hex(0x4a2c12), hex(0x9a6a34), hex(0xe2b977), 251, 0.5f);
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x)
-            m.colour.at(x, y).a = smooth(0.03f, 0.1f, carve.at(x, y));
+            m.colour.at(x, y).a = smoothstep(0.03f, 0.1f, carve.at(x, y));
     Image spec(S, S);
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x) {

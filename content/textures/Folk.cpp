@@ -8,12 +8,11 @@
 
 #include "content/gen/Layouts.h"
 #include "content/show/Rirazo.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 bool pattern(const std::string& dir, const char* name, const Palette& p, float scale)
 {

@@ -4,12 +4,12 @@
 #include "content/textures/Common.h"
 #include "content/textures/Motifs.h"
 #include "content/textures/Textures.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float pi = 3.14159265f;
 constexpr int S = 512;
 
 MaterialSet blank(int s = S)
@@ -40,17 +40,17 @@ bool iron02(const std::string& dir)
         const float pu = u * 2.0f, pv = v * 3.0f;
         const float fu = pu - std::floor(pu), fv = pv - std::floor(pv);
         const float seam = std::min(std::min(fu, 1.0f - fu) * 2.0f, std::min(fv, 1.0f - fv) * 3.0f);
-        const float edge = smooth(0.0f, 0.06f, seam);
+        const float edge = smoothstep(0.0f, 0.06f, seam);
         float rivet = 0.0f;
         for (float ru : {0.06f, 0.94f})
             for (int k = 0; k < 5; ++k) {
                 const float rv = 0.1f + 0.2f * float(k);
                 const float d = std::hypot((fu - ru) * 0.5f, (fv - rv) / 3.0f * 1.0f);
-                rivet = std::max(rivet, 1.0f - smooth(0.0f, 0.012f, d));
+                rivet = std::max(rivet, 1.0f - smoothstep(0.0f, 0.012f, d));
             }
         const CellSample dent = cellular(u, v, 24, 3);
         const float hammer = dent.nearest * dent.nearest * 0.6f;
-        const float rustMask = smooth(0.35f, 0.75f, fbm(u, v, 6, 5, 0.55f, 4) * 0.5f + 0.5f + (1.0f - edge) * 0.4f);
+        const float rustMask = smoothstep(0.35f, 0.75f, fbm(u, v, 6, 5, 0.55f, 4) * 0.5f + 0.5f + (1.0f - edge) * 0.4f);
         const float pits = ridged(u, v, 32, 3, 0.5f, 5);
         h = 0.55f * edge + 0.25f * rivet - 0.15f * hammer - 0.12f * rustMask * pits + 0.1f;
         const Colour metal = mix(hex(0x3a3f44), hex(0x5c636a), 0.5f + 0.5f * fbm(u, v, 16, 3, 0.5f, 6));
@@ -68,7 +68,7 @@ bool iron03(const std::string& dir)
     shade(m, [](float u, float v, float& h, float& s) {
         const float wave = std::sin(u * 2.0f * pi * 16.0f) * 0.5f + 0.5f;
         const float streak = fbm(u * 1.0f, v, 8, 4, 0.5f, 21) * 0.5f + 0.5f;
-        const float rust = smooth(0.45f, 0.8f, streak + 0.3f * (1.0f - v) * fbm(u, v, 32, 2, 0.5f, 22));
+        const float rust = smoothstep(0.45f, 0.8f, streak + 0.3f * (1.0f - v) * fbm(u, v, 32, 2, 0.5f, 22));
         h = wave * 0.8f;
         s = (1.0f - rust) * 0.6f;
         return mix(mix(hex(0x6e757a), hex(0x9aa1a3), wave), mix(hex(0x5a230e), hex(0xb2612a), streak), rust);
@@ -82,8 +82,8 @@ bool iron04(const std::string& dir)
     MaterialSet m = blank();
     shade(m, [](float u, float v, float& h, float& s) {
         const float du = u * 8.0f - std::floor(u * 8.0f), dv = v * 8.0f - std::floor(v * 8.0f);
-        const float rib = 1.0f - smooth(0.0f, 0.08f, std::min(std::fabs(du - 0.5f), std::fabs(dv - 0.5f)));
-        const float chip = smooth(0.55f, 0.62f, fbm(u, v, 8, 5, 0.6f, 31) * 0.5f + 0.5f + rib * 0.25f);
+        const float rib = 1.0f - smoothstep(0.0f, 0.08f, std::min(std::fabs(du - 0.5f), std::fabs(dv - 0.5f)));
+        const float chip = smoothstep(0.55f, 0.62f, fbm(u, v, 8, 5, 0.6f, 31) * 0.5f + 0.5f + rib * 0.25f);
         const float grime = fbm(u, v, 4, 4, 0.5f, 32) * 0.5f + 0.5f;
         h = 0.4f + 0.3f * rib - 0.12f * chip + 0.05f * grime;
         s = 0.45f * (1.0f - chip) + 0.2f * chip;
@@ -122,7 +122,7 @@ MaterialSet stones(int cells, uint32_t seed, Colour joint, const std::vector<Col
     shade(m, [&](float u, float v, float& h, float& s) {
         const CellSample c = cellular(u, v, cells, seed);
         const float edge = c.second - c.nearest;
-        const float inStone = smooth(jointWidth, jointWidth + 0.08f, edge);
+        const float inStone = smoothstep(jointWidth, jointWidth + 0.08f, edge);
         const float dome = std::pow(clamp01(edge * 1.6f), roundness);
         const float tone = float(c.id & 255) / 255.0f;
         const float rough = fbm(u, v, cells * 4, 3, 0.5f, seed + 9);
@@ -156,11 +156,11 @@ bool wall(const std::string& dir)
         const float bu = u * 4.0f + shift, bv = v * 8.0f;
         const float fu = bu - std::floor(bu), fv = bv - std::floor(bv);
         const float joint = std::min(std::min(fu, 1.0f - fu) * 2.0f, std::min(fv, 1.0f - fv));
-        const float inBlock = smooth(0.03f, 0.09f, joint);
+        const float inBlock = smoothstep(0.03f, 0.09f, joint);
         const float id = hashUnit(int(std::floor(bu)) & 3, int(row), 71);
         const float chip = fbm(u, v, 16, 4, 0.55f, 72);
-        const float moss = smooth(0.2f, 0.7f, fbm(u, v, 4, 4, 0.5f, 73) * 0.5f + 0.5f - v * 0.3f);
-        h = inBlock * (0.55f + 0.25f * smooth(0.0f, 0.3f, joint) + 0.12f * chip);
+        const float moss = smoothstep(0.2f, 0.7f, fbm(u, v, 4, 4, 0.5f, 73) * 0.5f + 0.5f - v * 0.3f);
+        h = inBlock * (0.55f + 0.25f * smoothstep(0.0f, 0.3f, joint) + 0.12f * chip);
         s = inBlock * 0.18f * (1.0f - moss);
         const Colour stone = mix(hex(0x77736b), hex(0xa19a8c), id * 0.7f + 0.3f * (chip * 0.5f + 0.5f));
         return mix(mix(hex(0x3b3832), stone, inBlock), hex(0x4d5a33), moss * 0.55f * inBlock);
@@ -174,11 +174,11 @@ bool floorTiles(const std::string& dir)
     shade(m, [](float u, float v, float& h, float& s) {
         const float fu = u * 4.0f - std::floor(u * 4.0f), fv = v * 4.0f - std::floor(v * 4.0f);
         const float joint = std::min(std::min(fu, 1.0f - fu), std::min(fv, 1.0f - fv));
-        const float inTile = smooth(0.01f, 0.04f, joint);
+        const float inTile = smoothstep(0.01f, 0.04f, joint);
         const float wear = fbm(u, v, 8, 5, 0.55f, 81);
         const float id = hashUnit(int(u * 4.0f), int(v * 4.0f), 82);
         h = inTile * (0.6f + 0.15f * wear) + 0.05f * id;
-        s = inTile * (0.3f + 0.3f * smooth(0.0f, 0.6f, wear));
+        s = inTile * (0.3f + 0.3f * smoothstep(0.0f, 0.6f, wear));
         const Colour slate = mix(hex(0x3e4449), hex(0x5e666b), id);
         return mix(hex(0x24211d), mix(slate, hex(0x7a7d78), 0.3f * (wear * 0.5f + 0.5f)), inTile);
     });
@@ -206,11 +206,11 @@ bool banken(const std::string& dir)
 {
     MaterialSet m = blank();
     shade(m, [](float u, float v, float& h, float& s) {
-        const float turf = smooth(0.4f, 0.6f, fbm(u, v, 4, 4, 0.5f, 101) * 0.5f + 0.5f);
+        const float turf = smoothstep(0.4f, 0.6f, fbm(u, v, 4, 4, 0.5f, 101) * 0.5f + 0.5f);
         const float blades = std::sin((u * 90.0f + 8.0f * fbm(u, v, 8, 2, 0.5f, 102)) * pi) * 0.5f + 0.5f;
         const CellSample peb = cellular(u, v, 20, 103);
-        const float pebble = (1.0f - turf) * smooth(0.25f, 0.15f, peb.nearest);
-        const float snow = smooth(0.38f, 0.52f, fbm(u, v, 3, 4, 0.5f, 106) * 0.5f + 0.5f + 0.15f * turf * blades);
+        const float pebble = (1.0f - turf) * smoothstep(0.25f, 0.15f, peb.nearest);
+        const float snow = smoothstep(0.38f, 0.52f, fbm(u, v, 3, 4, 0.5f, 106) * 0.5f + 0.5f + 0.15f * turf * blades);
         h = 0.3f + 0.35f * turf * blades + 0.3f * pebble + 0.05f * fbm(u, v, 32, 2, 0.5f, 104);
         h = h + (0.75f - h) * snow;
         s = 0.05f + 0.15f * pebble + 0.2f * snow;
@@ -235,8 +235,8 @@ bool dome(const std::string& dir)
             rose(paintLayer, {(float(i) + 0.5f) * S / 2.0f, (float(j) + 0.5f) * S / 2.0f}, 48.0f, p, rnd, true);
     shade(m, [&](float u, float v, float& h, float& s) {
         const float ru = std::fabs(u * 4.0f - std::round(u * 4.0f)), rv = std::fabs(v * 4.0f - std::round(v * 4.0f));
-        const float rib = 1.0f - smooth(0.0f, 0.05f, std::min(ru, rv));
-        const float crack = 1.0f - smooth(0.0f, 0.015f, cellular(u, v, 6, 111).second - cellular(u, v, 6, 111).nearest);
+        const float rib = 1.0f - smoothstep(0.0f, 0.05f, std::min(ru, rv));
+        const float crack = 1.0f - smoothstep(0.0f, 0.015f, cellular(u, v, 6, 111).second - cellular(u, v, 6, 111).nearest);
         const float plaster = fbm(u, v, 8, 4, 0.5f, 112);
         h = 0.5f + 0.3f * rib - 0.35f * crack + 0.05f * plaster;
         s = 0.1f + 0.6f * rib;
@@ -256,8 +256,8 @@ bool roads(const std::string& dir)
     MaterialSet asphalt = blank();
     shade(asphalt, [](float u, float v, float& h, float& s) {
         const float grit = hashUnit(int(u * S), int(v * S), 121);
-        const float patch = smooth(0.3f, 0.5f, fbm(u, v, 4, 4, 0.5f, 122) * 0.5f + 0.5f);
-        const float stripe = smooth(0.02f, 0.0f, std::fabs(u - 0.5f) - 0.02f) * (std::fmod(v * 4.0f, 1.0f) < 0.5f ? 1.0f : 0.0f);
+        const float patch = smoothstep(0.3f, 0.5f, fbm(u, v, 4, 4, 0.5f, 122) * 0.5f + 0.5f);
+        const float stripe = smoothstep(0.02f, 0.0f, std::fabs(u - 0.5f) - 0.02f) * (std::fmod(v * 4.0f, 1.0f) < 0.5f ? 1.0f : 0.0f);
         h = 0.45f + 0.15f * grit;
         s = 0.15f * grit;
         return mix(mix(mix(hex(0x2d2d2f), hex(0x4a4a4c), grit), hex(0x3a3833), patch * 0.5f), hex(0xd8d2b8), stripe * 0.85f);
@@ -291,8 +291,8 @@ bool foam(const std::string& dir)
     Field f(256, 256);
     f.fill([](float u, float v) {
         const CellSample c = cellular(u, v, 12, 141);
-        const float lace = smooth(0.12f, 0.02f, c.second - c.nearest);
-        const float body = smooth(0.1f, 0.6f, fbm(u, v, 4, 4, 0.5f, 142) * 0.5f + 0.5f);
+        const float lace = smoothstep(0.12f, 0.02f, c.second - c.nearest);
+        const float body = smoothstep(0.1f, 0.6f, fbm(u, v, 4, 4, 0.5f, 142) * 0.5f + 0.5f);
         return clamp01(lace * body + 0.6f * body * body);
     });
     return writeJpeg(join(dir, "foam.jpg"), f, 90);

@@ -1,12 +1,11 @@
 #include "content/textures/Motifs.h"
 
 #include "content/gen/Noise.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 Point polar(Point c, float r, float a)
 {

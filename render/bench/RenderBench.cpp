@@ -41,7 +41,7 @@ struct Frame {
 Frame makeFrame(int groupCount, int objectsPerGroup)
 {
     Frame frame;
-    frame.sceneBlend = BlendState::preset(0);
+    frame.sceneBlend = BlendState::preset(BlendPreset::AlphaOver);
     frame.sceneBlend.targetMask = 3;
     frame.sceneBlend.writeAlpha = false;
     for (int g = 0; g < groupCount; ++g) {
@@ -50,7 +50,7 @@ Frame makeFrame(int groupCount, int objectsPerGroup)
         group.rasterizer.cull = g % 3 != 0;
         for (int o = 0; o < objectsPerGroup; ++o) {
             ObjectNode object;
-            object.blend = o % 4 == 3 ? BlendState::preset(9) : frame.sceneBlend;
+            object.blend = o % 4 == 3 ? BlendState::preset(BlendPreset::Add) : frame.sceneBlend;
             object.hasRasterizer = o % 4 == 1;
             object.rasterizer = group.rasterizer;
             object.rasterizer.pointSize = 2.0f;
@@ -262,7 +262,7 @@ void redundant(benchmark::State& state, const Record& record)
 
 void redundantBlend(benchmark::State& state)
 {
-    redundant<BlendState, &Device::applyBlendState>(state, BlendState::preset(0));
+    redundant<BlendState, &Device::applyBlendState>(state, BlendState::preset(BlendPreset::AlphaOver));
 }
 BENCHMARK(redundantBlend);
 

@@ -1,6 +1,7 @@
 #include "anim/Controllers.h"
 #include "scene/Camera.h"
 #include "scene/Light.h"
+#include "scene/Scalar.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,6 @@ void expectVec(const Vec3& v, float x, float y, float z)
     EXPECT_NEAR(v.y, y, 1e-5f);
     EXPECT_NEAR(v.z, z, 1e-5f);
 }
-
-constexpr float pi = 3.1415927410125732f;
 
 } // namespace
 

@@ -50,8 +50,8 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        ShowResources::openDevice();
-        ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
+        ShowDataEnvironment::openDevice();
+        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
         shown = readText(fs::path("data/scenes") / diruv::sceneFile);
         fs::create_directories(data() / "shaders");
         fs::create_directories(data() / "scenes");
@@ -80,7 +80,7 @@ protected:
     std::string settle()
     {
         testing::internal::CaptureStderr();
-        authoring->update(*ShowResources::device, LiveAuthoring::Clock::now() + 1s);
+        authoring->update(*ShowDataEnvironment::device, LiveAuthoring::Clock::now() + 1s);
         return testing::internal::GetCapturedStderr();
     }
     std::string status() const { return authoring->statusLine(LiveAuthoring::Clock::now() + 1s); }
@@ -88,8 +88,8 @@ protected:
     // Where the playing scene's camera stands after a frame of the show at the beat.
     Vec3 cameraAt(float beat)
     {
-        ShowResources::device->reset();
-        EXPECT_TRUE(Timeline::instance().renderAt(ShowResources::device, beat));
+        ShowDataEnvironment::device->reset();
+        EXPECT_TRUE(Timeline::instance().renderAt(ShowDataEnvironment::device, beat));
         return static_cast<DeferredScene*>(playing())->camera()->transform.position;
     }
 

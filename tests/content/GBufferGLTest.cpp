@@ -5,6 +5,7 @@
 // off with distance as the range says, and leave empty pixels alone. The sky drawn behind
 // the square must come out of the composition in its own colour around it, with what the
 // light buffer holds over it (particles) added.
+#include "scene/Scalar.h"
 #include "tests/content/ShowPrograms.h"
 #include "tests/render/GLContext.h"
 
@@ -67,7 +68,7 @@ void makeTarget(Target& t, std::initializer_list<GLenum> formats, bool withDepth
 // Column-major for glUniformMatrix4fv without transposing.
 std::vector<float> projection()
 {
-    const float t = std::tan(22.5f * 3.14159265f / 180.0f) * nearZ, r = t;
+    const float t = std::tan(22.5f * pi / 180.0f) * nearZ, r = t;
     const float a = -(farZ + nearZ) / (farZ - nearZ), b = -2.0f * farZ * nearZ / (farZ - nearZ);
     return {nearZ / r, 0, 0, 0, 0, nearZ / t, 0, 0, 0, 0, a, -1, 0, 0, b, 0};
 }
@@ -75,7 +76,7 @@ std::vector<float> projection()
 // Elements 0, 5, 11, 14, 15 of the inverse projection (row-major).
 std::vector<float> projectionCoefficients()
 {
-    const float t = std::tan(22.5f * 3.14159265f / 180.0f) * nearZ, r = t;
+    const float t = std::tan(22.5f * pi / 180.0f) * nearZ, r = t;
     const float a = -(farZ + nearZ) / (farZ - nearZ), b = -2.0f * farZ * nearZ / (farZ - nearZ);
     return {r / nearZ, t / nearZ, -1.0f, 1.0f / b, a / b};
 }

@@ -1,5 +1,6 @@
 #include "effects/PaperSpline.h"
 #include "effects/VectorMath.h"
+#include "scene/Scalar.h"
 #include "tests/support/Envelopes.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float pi = 3.14159265358979f;
 
 struct CurveFunctor : PaperSplineFunctor {
     CurveFunctor(std::function<Vec3(float)> curve, std::function<float(float)> width)

@@ -1,5 +1,6 @@
 #include "effects/VectorMath.h"
 #include "effects/WormGeometry.h"
+#include "scene/Scalar.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float pi = 3.14159265358979f;
 
 struct CurveFunctor : WormFunctor {
     explicit CurveFunctor(std::function<Vec3(float)> curve, float thickness = 1)

@@ -14,6 +14,7 @@
 #include "render/State.h"
 #include "render/Uniform.h"
 #include "scene/Group.h"
+#include "scene/Scalar.h"
 #include "tests/content/ShowPrograms.h"
 #include "tests/render/GLContext.h"
 
@@ -204,7 +205,7 @@ TEST_F(CloudBurstsGLTest, TheDrawAfterLightingShowsEnabledNodesAtTheirPlace)
         "out vec4 colour; void main() { colour = vec4(1.0); }\n");
     Ref<LitScene> lit(new LitScene);
     // A quarter turn about y, then 10 back: the node's x = 5 ends up 15 in front of the eye.
-    const Matrix4 view = Matrix4::translation({0, 0, -10}) * Matrix4::rotationY(1.5707964f);
+    const Matrix4 view = Matrix4::translation({0, 0, -10}) * Matrix4::rotationY(pi / 2);
 
     GLTrace trace;
     clouds->drawAfterLighting(device, *lit, view, 1, draw, nullptr);

@@ -99,7 +99,7 @@ protected:
         device->bindFramebuffer(picture);
         const float black[4] = {0, 0, 0, 0};
         glClearBufferfv(GL_COLOR, 0, black);
-        device->applyBlendState(BlendState::preset(9)); // the Intro's: One, One
+        device->applyBlendState(BlendState::preset(BlendPreset::Add)); // the Intro's: One, One
         device->useProgram(program);
         setMatrix(*program, "ModelViewMatrix", fourAhead);
         setMatrix(*program, "ProjectionMatrix", lens);

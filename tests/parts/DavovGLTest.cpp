@@ -42,19 +42,19 @@ struct DavovGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
-        if (!ShowResources::device)
-            ShowResources::device = new Device;
-        ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
-        savedFlag = nonNvidiaGpu;
+        if (!ShowDataEnvironment::device)
+            ShowDataEnvironment::device = new Device;
+        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
+        savedFlag = noShadowLights;
     }
     void TearDown() override
     {
-        nonNvidiaGpu = savedFlag;
+        noShadowLights = savedFlag;
         GLTest::TearDown();
     }
-    Ref<Davov> built(bool nonNvidia)
+    Ref<Davov> built(bool withoutShadowLights)
     {
-        nonNvidiaGpu = nonNvidia;
+        noShadowLights = withoutShadowLights;
         Ref<Davov> davov(new Davov);
         EXPECT_TRUE(davov->init());
         EXPECT_FALSE(startupFailed());
@@ -62,9 +62,9 @@ struct DavovGLTest : GLTest {
     }
     void frame(Davov& davov, float beat)
     {
-        ShowResources::device->reset();
+        ShowDataEnvironment::device->reset();
         davov.update(beat);
-        RenderContext context = ShowResources::device;
+        RenderContext context = ShowDataEnvironment::device;
         davov.render(context, beat);
     }
     bool savedFlag = false;
@@ -112,14 +112,14 @@ TEST_F(DavovGLTest, BuildsTheGraphTheSceneFileDescribes)
     EXPECT_EQ(davov->rain->particles.size(), 8192u);
 }
 
-TEST_F(DavovGLTest, OnlyAnNvidiaGpuGetsTheShadowCastingSun)
+TEST_F(DavovGLTest, TheShadowCastingSunIsLeftOutWithoutShadowLights)
 {
-    for (bool nonNvidia : {true, false}) {
-        Ref<Davov> davov = built(nonNvidia);
+    for (bool withoutShadowLights : {true, false}) {
+        Ref<Davov> davov = built(withoutShadowLights);
         ASSERT_TRUE(davov->scene);
         const int32_t suns = countOf<DirectionalLight>(*davov->scene);
-        EXPECT_EQ(suns, nonNvidia ? 0 : 1) << nonNvidia;
-        EXPECT_EQ(davov->shadowCount, nonNvidia ? 0 : 1) << nonNvidia;
+        EXPECT_EQ(suns, withoutShadowLights ? 0 : 1) << withoutShadowLights;
+        EXPECT_EQ(davov->shadowCount, withoutShadowLights ? 0 : 1) << withoutShadowLights;
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(DavovGLTest, TheCreditsAreDrawnOnlyWhileALineIsOnTheTexture)
 {
     Ref<Davov> davov = built(true);
     ASSERT_TRUE(davov->textTarget);
-    RenderContext context = ShowResources::device;
+    RenderContext context = ShowDataEnvironment::device;
     davov->drawCredits(context, 504);
     EXPECT_EQ(litCreditTexels(*davov), 0) << "before the first line";
     davov->drawCredits(context, 520);

@@ -5,9 +5,11 @@
 #include "parts/Davov.h"
 #include "parts/DavovEffects.h"
 
+#include "content/show/Davov.h"
 #include "effects/Perlin.h"
 #include "scene/Camera.h"
 #include "scene/Light.h"
+#include "scene/Scalar.h"
 #include "tests/support/Envelopes.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +18,6 @@
 #include <memory>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 struct DavovTest : ::testing::Test {
     static void SetUpTestSuite() { Perlin::instance().init(); }
@@ -95,7 +95,7 @@ TEST_F(DavovTest, CreditLinesAreCentredAndEnterFourBeatsApart)
     ASSERT_EQ(lines.size(), 12u);
     for (size_t k = 0; k < lines.size(); ++k) {
         EXPECT_EQ(lines[k].text, davovCreditTexts[k]);
-        EXPECT_FLOAT_EQ(lines[k].startBeat, 505 + 4 * float(k));
+        EXPECT_FLOAT_EQ(lines[k].startBeat, davov::firstCreditBeat + 4 * float(k));
         EXPECT_FLOAT_EQ(lines[k].y0, 0);
     }
     // Integer halves: "Tindesol" is 72 wide, "af 1923" 63 (half 31), " " 9 (half 4).

@@ -29,7 +29,7 @@ struct DiruvGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
-        ShowResources::openDevice();
+        ShowDataEnvironment::openDevice();
     }
 };
 
@@ -102,7 +102,7 @@ struct DiruvSceneGLTest : DiruvGLTest {
     void SetUp() override
     {
         DiruvGLTest::SetUp();
-        ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
+        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
         diruv = new Diruv;
         ASSERT_TRUE(diruv->init());
         // Every program, texture, sampler, mesh and bin the scene names is there.

@@ -26,8 +26,8 @@ struct IntroGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
-        ShowResources::openDevice();
-        ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
+        ShowDataEnvironment::openDevice();
+        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
         intro = new Intro;
         testing::internal::CaptureStderr();
         const bool built = intro->init();
@@ -38,9 +38,9 @@ struct IntroGLTest : GLTest {
     }
     void frame(float beat)
     {
-        ShowResources::device->reset();
+        ShowDataEnvironment::device->reset();
         intro->update(beat);
-        RenderContext context = ShowResources::device;
+        RenderContext context = ShowDataEnvironment::device;
         intro->render(context, beat);
     }
     const std::vector<CloudEvent>& events() const { return intro->clouds().events; }
@@ -221,7 +221,7 @@ struct BadSceneFileGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
-        ASSERT_TRUE(ShowResources::load());
+        ASSERT_TRUE(ShowDataEnvironment::load());
         original = std::filesystem::current_path();
         folder = std::filesystem::temp_directory_path() / ("intro-bad-scene-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder / "data" / "scenes");

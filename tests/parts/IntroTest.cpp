@@ -6,6 +6,7 @@
 
 #include "effects/Perlin.h"
 #include "effects/VectorMath.h"
+#include "scene/Scalar.h"
 #include "tests/support/Envelopes.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 TEST(PetalController, ShowsThePieceFromItsFirstHeadingKeyTurnedAndScaledByItsChannels)
 {

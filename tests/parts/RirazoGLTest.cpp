@@ -34,7 +34,7 @@ struct RirazoGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
-        ShowResources::openDevice();
+        ShowDataEnvironment::openDevice();
     }
 };
 
@@ -75,17 +75,17 @@ struct RirazoSceneGLTest : RirazoGLTest {
     void SetUp() override
     {
         RirazoGLTest::SetUp();
-        ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
-        savedFlag = nonNvidiaGpu;
+        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
+        savedFlag = noShadowLights;
     }
     void TearDown() override
     {
-        nonNvidiaGpu = savedFlag;
+        noShadowLights = savedFlag;
         RirazoGLTest::TearDown();
     }
-    Ref<Rirazo> built(bool nonNvidia = true)
+    Ref<Rirazo> built(bool withoutShadowLights = true)
     {
-        nonNvidiaGpu = nonNvidia;
+        noShadowLights = withoutShadowLights;
         Ref<Rirazo> rirazo(new Rirazo);
         EXPECT_TRUE(rirazo->init());
         // Every program, texture, sampler, mesh and bin the scene names is there.
@@ -144,13 +144,13 @@ TEST_F(RirazoSceneGLTest, BuildsTheGraphTheSceneFileDescribes)
     }
 }
 
-TEST_F(RirazoSceneGLTest, OnlyAnNvidiaGpuGetsTheSunsShadow)
+TEST_F(RirazoSceneGLTest, TheSunsShadowIsLeftOutWithoutShadowLights)
 {
-    for (bool nonNvidia : {true, false}) {
-        Ref<Rirazo> rirazo = built(nonNvidia);
+    for (bool withoutShadowLights : {true, false}) {
+        Ref<Rirazo> rirazo = built(withoutShadowLights);
         ASSERT_TRUE(rirazo->scene);
-        EXPECT_EQ(nodesOf<DirectionalLight>(*rirazo->scene).size(), 1u) << nonNvidia;
-        EXPECT_EQ(rirazo->shadowCount, nonNvidia ? 0 : 1) << nonNvidia;
+        EXPECT_EQ(nodesOf<DirectionalLight>(*rirazo->scene).size(), 1u) << withoutShadowLights;
+        EXPECT_EQ(rirazo->shadowCount, withoutShadowLights ? 0 : 1) << withoutShadowLights;
     }
 }
 

@@ -50,8 +50,8 @@ struct RuduGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
-        ShowResources::openDevice();
-        ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
+        ShowDataEnvironment::openDevice();
+        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
         rudu = new Rudu;
         testing::internal::CaptureStderr();
         const bool built = rudu->init();
@@ -62,9 +62,9 @@ struct RuduGLTest : GLTest {
     }
     void frame(float beat)
     {
-        ShowResources::device->reset();
+        ShowDataEnvironment::device->reset();
         rudu->update(beat);
-        RenderContext context = ShowResources::device;
+        RenderContext context = ShowDataEnvironment::device;
         rudu->render(context, beat);
     }
     const std::vector<CloudEvent>& events() const { return rudu->clouds().events; }
@@ -145,7 +145,7 @@ TEST_F(RuduGLTest, AWireSettlesInFortyNineStepsAndTakesItsFirstStepInTheShowAtOn
     EXPECT_FLOAT_EQ(wire.springs->lastTime, 49.0f / 30);
     EXPECT_NEAR(wire.springs->timeStep, 1.0f / 30, 1e-6f);
     for (int i : {1, 2})
-        EXPECT_LT(wire.springs->masses[size_t(i)].position.y, 5) << "the wire sags, mass " << i;
+        EXPECT_LT(wire.springs->masses[size_t(i)].position.y, rudu::upperArmHeight) << "the wire sags, mass " << i;
 
     const int32_t mesh = wire.worm->currentMesh;
     wire.postUpdate(130);
@@ -183,13 +183,13 @@ TEST_F(RuduGLTest, TheWiresHangWhileThePolesStand)
     }
 }
 
-TEST_F(RuduGLTest, TheIronStreamRenewsItselfUntilBeat189Point5)
+TEST_F(RuduGLTest, TheIronStreamRenewsItselfUntilItsLastRespawnBeat)
 {
     const std::vector<FossParticleSystem*> iron = nodesOf<FossParticleSystem>(*rudu->scene);
     ASSERT_EQ(iron.size(), 1u);
-    frame(189.5f);
+    frame(rudu::ironLastRespawnBeat);
     EXPECT_TRUE(iron[0]->emitter->respawn);
-    frame(189.51f);
+    frame(rudu::ironLastRespawnBeat + 0.01f);
     EXPECT_FALSE(iron[0]->emitter->respawn);
 }
 
@@ -214,8 +214,8 @@ struct RuduInputGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
-        ShowResources::openDevice();
-        ASSERT_TRUE(ShowResources::load());
+        ShowDataEnvironment::openDevice();
+        ASSERT_TRUE(ShowDataEnvironment::load());
         folder = std::filesystem::temp_directory_path() / ("rudu-input-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder / "data" / "scenes");
         ASSERT_EQ(chdir(folder.c_str()), 0);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const ::testing::Environment* const showData = ::testing::AddGlobalTestEnvironment(new ShowResources);
+const ::testing::Environment* const showData = ::testing::AddGlobalTestEnvironment(new ShowDataEnvironment);
 
 void collect(Node* node, const std::function<bool(Node&)>& test, std::vector<Node*>& out)
 {
@@ -45,9 +45,9 @@ void writeShortSceneFile(const char* sceneFile, const std::filesystem::path& fol
 
 void showFrame(Part& scene, float beat)
 {
-    ShowResources::device->reset();
+    ShowDataEnvironment::device->reset();
     scene.update(beat);
-    RenderContext context = ShowResources::device;
+    RenderContext context = ShowDataEnvironment::device;
     scene.render(context, beat);
 }
 

@@ -22,7 +22,7 @@
 constexpr int32_t showDataWidth = 64; // the shared test window's size
 constexpr int32_t showDataHeight = 64;
 
-class ShowResources : public ::testing::Environment {
+class ShowDataEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { ASSERT_EQ(chdir(LYN_BUILD_DIR), 0); }
     void TearDown() override

@@ -63,22 +63,22 @@ struct ViroduvererGLTest : GLTest {
     void SetUp() override
     {
         GLTest::SetUp();
-        ShowResources::openDevice();
-        ASSERT_TRUE(ShowResources::load()) << "the data folder of " << LYN_BUILD_DIR;
-        savedFlag = nonNvidiaGpu;
+        ShowDataEnvironment::openDevice();
+        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
+        savedFlag = noShadowLights;
         scene = built<ComposeProbe>(true);
         ASSERT_TRUE(scene && scene->scene);
     }
     void TearDown() override
     {
         scene.reset();
-        nonNvidiaGpu = savedFlag;
+        noShadowLights = savedFlag;
         GLTest::TearDown();
     }
     template <class T>
-    Ref<T> built(bool nonNvidia)
+    Ref<T> built(bool withoutShadowLights)
     {
-        nonNvidiaGpu = nonNvidia;
+        noShadowLights = withoutShadowLights;
         Ref<T> made(new T);
         testing::internal::CaptureStderr();
         const bool ok = made->init();
@@ -90,9 +90,9 @@ struct ViroduvererGLTest : GLTest {
     }
     void frame(float beat)
     {
-        ShowResources::device->reset();
+        ShowDataEnvironment::device->reset();
         scene->update(beat);
-        RenderContext context = ShowResources::device;
+        RenderContext context = ShowDataEnvironment::device;
         scene->render(context, beat);
     }
     Ref<ComposeProbe> scene;
@@ -140,14 +140,14 @@ TEST_F(ViroduvererGLTest, BuildsTheGraphTheSceneFileDescribes)
         EXPECT_EQ(event.source, scene->harvesterBody);
 }
 
-TEST_F(ViroduvererGLTest, OnlyAnNvidiaGpuGetsTheSunsShadowAndPath)
+TEST_F(ViroduvererGLTest, TheSunsShadowAndPathAreLeftOutWithoutShadowLights)
 {
-    Ref<Viroduverer> nvidia = built<Viroduverer>(false);
-    ASSERT_TRUE(nvidia);
-    for (const Viroduverer* built : {static_cast<Viroduverer*>(scene.get()), nvidia.get()}) {
+    Ref<Viroduverer> withShadowLights = built<Viroduverer>(false);
+    ASSERT_TRUE(withShadowLights);
+    for (const Viroduverer* built : {static_cast<Viroduverer*>(scene.get()), withShadowLights.get()}) {
         const std::vector<DirectionalLight*> suns = nodesOf<DirectionalLight>(*built->scene);
         ASSERT_EQ(suns.size(), 1u);
-        const bool shadowed = built == nvidia.get();
+        const bool shadowed = built == withShadowLights.get();
         EXPECT_EQ(built->shadowCount, shadowed ? 1 : 0);
         EXPECT_EQ(suns[0]->controllers.size(), shadowed ? 1u : 0u);
     }
@@ -168,8 +168,9 @@ TEST_F(ViroduvererGLTest, AFrameHandsTheHarvesterAndTheFiddlersTheirUniforms)
         float beat;
         std::vector<float> grid, fiddlerTimeAndMorph;
     };
-    for (const Case& c : {Case{289, {16, 0.0625f, 1}, {289, 0.15f}}, Case{300, {16, 0.0625f, 1}, {293, 1.15f}},
-                          Case{302, {16, 0.0625f, 0}, {293, 1.4357143f}}}) {
+    const float sink = viroduverer::fiddlerSinkBeat;
+    for (const Case& c : {Case{289, {16, 0.0625f, 1}, {289, 0.15f}}, Case{300, {16, 0.0625f, 1}, {sink, 1.15f}},
+                          Case{302, {16, 0.0625f, 0}, {sink, 1.4357143f}}}) {
         frame(c.beat);
         const std::vector<float> grid = uniformValues(*scene->harvesterProgram, "grid_params", 3);
         for (size_t i = 0; i < 3; ++i)
@@ -220,7 +221,7 @@ TEST_F(ViroduvererGLTest, ThePipesHideStrictlyBetween343And352)
         scene->update(c.beat);
         for (HarvesterPipeWorm* pipe : pipes) {
             EXPECT_EQ(pipe->enabled != 0, c.shown) << c.beat;
-            EXPECT_TRUE(shownInWalk(*pipe->parent)) << "the cab's group is on from 304";
+            EXPECT_TRUE(shownInWalk(*pipe->parent)) << "the cab's group is on from the exhaust beat";
         }
     }
 }

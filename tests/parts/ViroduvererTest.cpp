@@ -5,6 +5,8 @@
 #include "parts/Viroduverer.h"
 #include "parts/ViroduvererEffects.h"
 
+#include "content/show/Viroduverer.h"
+
 #include "effects/Perlin.h"
 #include "effects/VectorMath.h"
 #include "tests/support/Envelopes.h"
@@ -15,6 +17,9 @@
 #include <memory>
 
 namespace {
+
+using viroduverer::exhaustBeat;
+using viroduverer::fiddlerSinkBeat;
 
 struct ViroduvererTest : ::testing::Test {
     static void SetUpTestSuite() { Perlin::instance().init(); }
@@ -38,19 +43,21 @@ TEST_F(ViroduvererTest, TheHarvesterGridSplitsBetween289And301)
     }
 }
 
-TEST_F(ViroduvererTest, TheFiddlersAnimationFreezesAndTheirMorphGrowsFrom293)
+TEST_F(ViroduvererTest, TheFiddlersAnimationFreezesAndTheirMorphGrowsFromTheSinkBeat)
 {
     struct Case {
         float beat, time, morph;
     };
-    for (const Case& c : {Case{263, 263, 0.15f}, Case{292.9f, 292.9f, 0.15f}, Case{293, 293, 0.15f},
-                          Case{296.5f, 293, 0.65f}, Case{300, 293, 1.15f}, Case{330, 293, 5.4357143f}}) {
+    const float sink = fiddlerSinkBeat;
+    for (const Case& c : {Case{viroduvererRange.start, viroduvererRange.start, 0.15f}, Case{sink - 0.1f, sink - 0.1f, 0.15f},
+                          Case{sink, sink, 0.15f}, Case{sink + 3.5f, sink, 0.65f}, Case{sink + 7, sink, 1.15f},
+                          Case{sink + 37, sink, 5.4357143f}}) {
         EXPECT_FLOAT_EQ(Viroduverer::fiddlerTime(c.beat), c.time) << c.beat;
         EXPECT_NEAR(Viroduverer::fiddlerMorph(c.beat), c.morph, 1e-5f) << c.beat;
     }
 }
 
-TEST_F(ViroduvererTest, AFiddlerSinksFrom293AndIsGoneAt300)
+TEST_F(ViroduvererTest, AFiddlerSinksFromTheSinkBeatAndIsGoneSevenBeatsLater)
 {
     FiddleManController sink(1.5f);
     Node fiddler(NodeKind::Drawable);
@@ -59,8 +66,9 @@ TEST_F(ViroduvererTest, AFiddlerSinksFrom293AndIsGoneAt300)
         int32_t enabled;
         float y;
     };
-    for (const Case& c : {Case{270, 1, 1.5f}, Case{293, 1, 1.5f}, Case{294, 1, -0.5f}, Case{299.99f, 1, 1.5f - 13.98f},
-                          Case{300, 0, -12.5f}, Case{320, 0, -52.5f}}) {
+    const float from = fiddlerSinkBeat;
+    for (const Case& c : {Case{270, 1, 1.5f}, Case{from, 1, 1.5f}, Case{from + 1, 1, -0.5f}, Case{from + 6.99f, 1, 1.5f - 13.98f},
+                          Case{from + 7, 0, -12.5f}, Case{from + 27, 0, -52.5f}}) {
         sink.apply(fiddler, c.beat);
         EXPECT_EQ(fiddler.enabled, c.enabled) << c.beat;
         EXPECT_NEAR(fiddler.transform.position.y, c.y, 1e-3f) << c.beat;
@@ -74,7 +82,7 @@ TEST_F(ViroduvererTest, ThePipeSlidesOutRetractsHidesAndSlidesOutAgain)
         bool shown;
         float head; // how far out along the curve
     };
-    for (const Case& c : {Case{304, true, 0}, Case{308, true, 4}, Case{320, true, 7}, Case{336, true, 7}, Case{340, true, 3},
+    for (const Case& c : {Case{exhaustBeat, true, 0}, Case{exhaustBeat + 4, true, 4}, Case{320, true, 7}, Case{336, true, 7}, Case{340, true, 3},
                           Case{343, true, 0}, Case{343.01f, false, 0}, Case{347, false, 0}, Case{351.99f, false, 0},
                           Case{352, true, 0}, Case{355, true, 3}, Case{359, true, 7}, Case{366, true, 7}}) {
         const WormGrowth growth = harvesterPipeGrowth(c.beat);

@@ -3,8 +3,10 @@
 #include "TestScene.h"
 
 #include "assets/ResourceRegistry.h"
+#include "content/show/Show.h"
 #include "pipeline/Overlay.h"
 #include "render/GLTrace.h"
+#include "scene/Scalar.h"
 #include "tests/render/GLContext.h"
 
 #include <algorithm>
@@ -170,7 +172,7 @@ TEST_F(DeferredSceneGLTest, APointLightLightsEveryPixelWithinItsReachWhereverIts
         Ref<TestScene> scene = makeScene({pointLight(c.x, c.y, c.z, c.range)});
         frame(*scene);
         const Picture light = lightBuffer();
-        const float halfHeight = std::tan(22.5f * 3.14159265f / 180) * scene->height;
+        const float halfHeight = std::tan(22.5f * pi / 180) * scene->height;
         int lit = 0;
         for (int32_t py = 0; py < H; py += 3)
             for (int32_t px = 0; px < W; px += 3) {
@@ -474,7 +476,7 @@ TEST_F(DeferredSceneGLTest, TheOverlayMultipliesThePictureByItsFade)
         float beat;
         int expected; // grey 200 times the fade (the stand-in overlay image is white)
     };
-    const Case cases[] = {{100, 200}, {8, 100}, {0, 0}, {263, 0}, {190, 100}};
+    const Case cases[] = {{100, 200}, {8, 100}, {0, 0}, {viroduvererRange.start, 0}, {190, 100}}; // black mid-dip
     for (const Case& c : cases) {
         device->reset();
         device->bindWindowFramebuffer(W, H);

@@ -1,13 +1,18 @@
 // The overlay's fade factor at the edges and centres of its beat windows.
 #include "pipeline/OverlayFade.h"
 
+#include "content/show/Show.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(OverlayFade, IsOneAtEveryOpenWindowEdgeAndOutsideTheWindows)
 {
-    const float edges[] = {16, 124, 128, 132, 188, 192, 260, 266, 366, 368, 398, 402, 552, 560};
+    const float intro = introRange.end, rudu = ruduRange.end, viroduverer = viroduvererRange.start,
+                diruv = diruvRange.start, davov = davovRange.start, end = showRange.end;
+    const float edges[] = {16, intro - 4, intro, intro + 4, rudu - 4, rudu, viroduverer - 3, viroduverer + 3,
+                           diruv - 2, diruv, davov - 2, davov + 2, end - 8, end};
     for (float beat : edges)
         EXPECT_EQ(overlayFade(beat), 1.0f) << "beat " << beat;
     const float between[] = {20, 100, 150, 200, 300, 380, 450, 600};
@@ -31,11 +36,11 @@ TEST(OverlayFade, FallsTowardsBlackInsideTheWindows)
         {128.5f, 0},            // the first fifth of the window stays black
         {130, 0.316406f},       // t = 0.375
         {190, 0.5f},
-        {263, 0},               // dip: black in the middle
+        {viroduvererRange.start, 0}, // dip: black in the middle
         {261.5f, 0.5f},
         {264.5f, 0.5f},
         {367, 0.259259f},       // t = 2 / 3
-        {400, 0},
+        {davovRange.start, 0},
         {556, 0.5f},
         {559.999f, 0},
     };

@@ -7,6 +7,7 @@
 #include "render/GL.h"
 #include "render/State.h"
 #include "scene/Group.h"
+#include "scene/Scalar.h"
 
 #include <cmath>
 #include <vector>
@@ -181,7 +182,7 @@ Ref<Scene> TestScene::buildScene()
 void TestScene::pixelOf(float x, float z, int32_t width, int32_t pictureHeight, int32_t& px, int32_t& py) const
 {
     // Straight down: world x to the right, -z up, half a height of tan(22.5 deg) * height.
-    const float halfHeight = std::tan(22.5f * 3.14159265f / 180) * height;
+    const float halfHeight = std::tan(22.5f * pi / 180) * height;
     const float aspect = float(width) / float(pictureHeight);
     const float ndcX = x / (halfHeight * aspect);
     const float ndcY = -z / halfHeight;

@@ -74,18 +74,21 @@ TEST(DeviceLifetime, CreatesBindsAndFinallyDeletesTheOneVertexArray)
 
 TEST_F(DeviceTest, SameBlendStateTwiceCallsGLOnlyTheFirstTime)
 {
-    BlendState separateAlpha = BlendState::preset(1);
+    BlendState separateAlpha = BlendState::preset(BlendPreset::PremultipliedOver);
     separateAlpha.srcAlpha = BlendFactor::One;
     separateAlpha.dstAlpha = BlendFactor::OneMinusSrcAlpha;
     BlendState maskOnly;
     maskOnly.writeAlpha = false;
-    BlendState gbuffer = BlendState::preset(0);
+    BlendState gbuffer = BlendState::preset(BlendPreset::AlphaOver);
     gbuffer.targetMask = 3;
     gbuffer.writeAlpha = false;
     const std::vector<std::pair<const char*, BlendState>> cases = {
-        {"preset 0", BlendState::preset(0)},   {"preset 6", BlendState::preset(6)},
-        {"preset 9", BlendState::preset(9)},   {"separate alpha", separateAlpha},
-        {"colour mask only", maskOnly},        {"g-buffer", gbuffer},
+        {"alpha over", BlendState::preset(BlendPreset::AlphaOver)},
+        {"subtract from destination", BlendState::preset(BlendPreset::SubtractFromDestination)},
+        {"add", BlendState::preset(BlendPreset::Add)},
+        {"separate alpha", separateAlpha},
+        {"colour mask only", maskOnly},
+        {"g-buffer", gbuffer},
     };
     for (const auto& [label, state] : cases) {
         Ref<Device> fresh(new Device);
@@ -100,7 +103,7 @@ TEST_F(DeviceTest, SameBlendStateTwiceCallsGLOnlyTheFirstTime)
 
 TEST_F(DeviceTest, BlendStateFromTheInitialMirrorInOrder)
 {
-    BlendState state = BlendState::preset(6); // ReverseSubtract
+    BlendState state = BlendState::preset(BlendPreset::SubtractFromDestination); // ReverseSubtract
     state.targetMask = 5;
     state.writeAlpha = false;
     device->applyBlendState(state);
@@ -116,7 +119,7 @@ TEST_F(DeviceTest, BlendStateFromTheInitialMirrorInOrder)
 
 TEST_F(DeviceTest, BlendStateDifferingInOneFieldSendsOneCall)
 {
-    BlendState base = BlendState::preset(0);
+    BlendState base = BlendState::preset(BlendPreset::AlphaOver);
     device->applyBlendState(base);
 
     struct Case {
@@ -556,7 +559,7 @@ TEST_F(DeviceTest, ResetReturnsEverythingButTheFramebufferToTheFrameDefaults)
     target->name = 9;
 
     device->bindFramebuffer(target);
-    device->applyBlendState(BlendState::preset(9));
+    device->applyBlendState(BlendState::preset(BlendPreset::Add));
     DepthStencilState depth = StateSet::defaultDepthStencil();
     device->applyDepthStencilState(depth);
     RasterizerState raster;
@@ -611,7 +614,7 @@ TEST_F(DeviceTest, ResetReturnsEverythingButTheFramebufferToTheFrameDefaults)
 // once the switch is off again the same call sends nothing.
 TEST_F(DeviceTest, AlwaysSendRepeatsWhatTheMirrorAlreadyHolds)
 {
-    BlendState additive = BlendState::preset(9);
+    BlendState additive = BlendState::preset(BlendPreset::Add);
     DepthStencilState depth;
     depth.depthTest = true;
     depth.depthFunc = CompareFunc::LessEqual;

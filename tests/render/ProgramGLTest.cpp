@@ -224,7 +224,7 @@ TEST_F(ProgramGLTest, ShaderDeclarationDecidesHowAStreamIsRead)
 TEST_F(ProgramGLTest, DrawsThroughStateSetsIntoAFramebuffer)
 {
     // A full-target triangle sampling a one-channel texture: R8 reads as grey with opaque
-    // alpha, then preset 9 (One, One) adds a second pass on top.
+    // alpha, then the Add preset (One, One) adds a second pass on top.
     Ref<Program> p = program(
         "in vec3 POSITION; out vec2 uv;\n"
         "void main() { uv = POSITION.xy * 0.5 + 0.5; gl_Position = vec4(POSITION, 1.0); }\n",
@@ -264,7 +264,7 @@ TEST_F(ProgramGLTest, DrawsThroughStateSetsIntoAFramebuffer)
     glClear(GL_COLOR_BUFFER_BIT);
     set->pushProgram(p);
     set->pushSamplerSet(binding.set);
-    set->pushBlend(BlendState::preset(9));
+    set->pushBlend(BlendState::preset(BlendPreset::Add));
     device->bindVertexBuffer(vertices);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDrawArrays(GL_TRIANGLES, 0, 3);

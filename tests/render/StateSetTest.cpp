@@ -52,8 +52,8 @@ TEST_F(StateSetTest, ResetPushesTheDefaultsWithoutApplyingThem)
 
 TEST_F(StateSetTest, NestedBlendNodesRestoreTheOuterStateThenTheDefault)
 {
-    BlendStateNode outer(BlendState::preset(0));
-    BlendStateNode inner(BlendState::preset(9));
+    BlendStateNode outer(BlendState::preset(BlendPreset::AlphaOver));
+    BlendStateNode inner(BlendState::preset(BlendPreset::Add));
     outer.apply(*set);
     inner.apply(*set);
     EXPECT_EQ(set->device->blendCache().dstColor, BlendFactor::One);
@@ -87,7 +87,7 @@ TEST_F(StateSetTest, BlendDepthStencilNodeRestoresBlendFirstThenDepth)
 {
     DepthStencilState depth = StateSet::defaultDepthStencil();
     depth.depthWrite = false;
-    BlendDepthStencilStateNode node(BlendState::preset(8), depth);
+    BlendDepthStencilStateNode node(BlendState::preset(BlendPreset::AlphaAdd), depth);
     node.apply(*set);
     fake.clear();
     node.restore(*set);
@@ -97,7 +97,7 @@ TEST_F(StateSetTest, BlendDepthStencilNodeRestoresBlendFirstThenDepth)
 
 TEST_F(StateSetTest, GBufferBlendStateBlendsTwoTargetsAndNeverWritesAlpha)
 {
-    BlendState base = BlendState::preset(0);
+    BlendState base = BlendState::preset(BlendPreset::AlphaOver);
     base.writeAlpha = true;
     base.targetMask = 0;
     GBufferBlendState node(base);
@@ -185,30 +185,39 @@ TEST_F(StateSetTest, LockedProgramSwitchingStillKeepsTheStackInStep)
 TEST(BlendPresets, EnabledOnDrawBufferZeroWithAlphaFollowingColour)
 {
     using F = BlendFactor;
+    using P = BlendPreset;
     struct Row {
+        P preset;
+        BlendOp op;
         F src;
         F dst;
     };
-    const Row rows[10] = {
-        {F::SrcAlpha, F::OneMinusSrcAlpha}, {F::One, F::OneMinusSrcAlpha}, {F::OneMinusDstAlpha, F::One},
-        {F::DstAlpha, F::Zero},             {F::Zero, F::SrcAlpha},        {F::DstColor, F::Zero},
-        {F::One, F::OneMinusSrcAlpha},      {F::One, F::OneMinusSrcAlpha}, {F::SrcAlpha, F::One},
-        {F::One, F::One},
+    const Row rows[] = {
+        {P::AlphaOver, BlendOp::Add, F::SrcAlpha, F::OneMinusSrcAlpha},
+        {P::PremultipliedOver, BlendOp::Add, F::One, F::OneMinusSrcAlpha},
+        {P::UnderDestination, BlendOp::Add, F::OneMinusDstAlpha, F::One},
+        {P::DestinationAlpha, BlendOp::Add, F::DstAlpha, F::Zero},
+        {P::ScaleBySourceAlpha, BlendOp::Add, F::Zero, F::SrcAlpha},
+        {P::Multiply, BlendOp::Add, F::DstColor, F::Zero},
+        {P::SubtractFromDestination, BlendOp::ReverseSubtract, F::One, F::OneMinusSrcAlpha},
+        {P::SubtractDestination, BlendOp::Subtract, F::One, F::OneMinusSrcAlpha},
+        {P::AlphaAdd, BlendOp::Add, F::SrcAlpha, F::One},
+        {P::Add, BlendOp::Add, F::One, F::One},
     };
-    for (int i = 0; i < 10; ++i) {
-        const BlendState s = BlendState::preset(i);
+    for (const Row& row : rows) {
+        const int i = static_cast<int>(row.preset);
+        const BlendState s = BlendState::preset(row.preset);
         EXPECT_TRUE(s.enable) << i;
-        EXPECT_EQ(s.srcColor, rows[i].src) << i;
-        EXPECT_EQ(s.dstColor, rows[i].dst) << i;
+        EXPECT_EQ(s.op, row.op) << i;
+        EXPECT_EQ(s.srcColor, row.src) << i;
+        EXPECT_EQ(s.dstColor, row.dst) << i;
         EXPECT_EQ(s.srcAlpha, F::Zero) << i;
         EXPECT_EQ(s.dstAlpha, F::Zero) << i;
         EXPECT_TRUE(s.writeRed && s.writeGreen && s.writeBlue && s.writeAlpha) << i;
         EXPECT_EQ(s.targetMask, 1u) << i;
-        const bool additive = s.op == BlendOp::Add;
-        EXPECT_EQ(additive, i != 6 && i != 7) << i;
     }
-    EXPECT_FALSE(BlendState::preset(10).enable);
-    EXPECT_FALSE(BlendState::preset(-1).enable);
+    EXPECT_FALSE(BlendState::preset(BlendPreset(10)).enable);
+    EXPECT_FALSE(BlendState::preset(BlendPreset(-1)).enable);
 }
 
 TEST(SamplerBindingTest, BindsByTheProgramsSamplerUnitsOnly)

@@ -1,13 +1,12 @@
 #include "scene/Camera.h"
 #include "scene/Light.h"
+#include "scene/Scalar.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-constexpr float pi = 3.14159265358979f;
 
 void expectNear(const Vec4& a, const Vec4& b, float tolerance = 1e-5f)
 {

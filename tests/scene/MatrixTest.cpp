@@ -1,12 +1,11 @@
 #include "scene/Matrix.h"
+#include "scene/Scalar.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-constexpr float pi = 3.14159265358979f;
 
 void expectNear(const Matrix4& a, const Matrix4& b, float tolerance = 1e-5f)
 {

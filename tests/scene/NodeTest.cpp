@@ -1,4 +1,5 @@
 #include "scene/Node.h"
+#include "scene/Scalar.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 #include <vector>
 
 namespace {
-
-constexpr float pi = 3.14159265358979f;
 
 void expectNear(const Matrix4& a, const Matrix4& b, float tolerance = 1e-5f)
 {

@@ -3,6 +3,7 @@
 #include "render/State.h"
 #include "scene/Drawable.h"
 #include "scene/Group.h"
+#include "scene/Scalar.h"
 #include "scene/Scene.h"
 #include "tests/render/FakeGL.h"
 
@@ -264,7 +265,7 @@ TEST_F(SceneMatrixTest, RotatedNormalMatrixIsTheInverseTranspose)
 {
     underProgram(programWith({"NormalMatrix"}));
     node->transform.flags = TransformFlag::Rotation | TransformFlag::Scale;
-    node->transform.rotation = {3.14159265f / 2, 0, 0};
+    node->transform.rotation = {pi / 2, 0, 0};
     node->transform.scale = {2, 1, 1};
     node->update(0);
     renderOnce();

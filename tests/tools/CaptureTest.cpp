@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -69,15 +70,17 @@ TEST(CaptureOptions, RejectedLinesSayWhy)
 {
     struct Case {
         std::vector<const char*> arguments;
-        const char* message;
+        std::string message;
     };
+    const std::string end = std::to_string(int(showLength));
+    const std::string outsideTheShow = "still beats must lie in the show, 0 to " + end;
     const Case cases[] = {
         {{}, "nothing to capture: give --still, --storyboard or --video"},
         {{"--still", "10"}, "--still needs --out DIR"},
         {{"--still", "10,x", "--out", "d"}, "bad value '10,x' for --still"},
         {{"--still", "10,", "--out", "d"}, "bad value '10,' for --still"},
-        {{"--still", "600", "--out", "d"}, "still beats must lie in the show, 0 to 560"},
-        {{"--still", "560", "--out", "d"}, "still beats must lie in the show, 0 to 560"},
+        {{"--still", "600", "--out", "d"}, outsideTheShow},
+        {{"--still", end.c_str(), "--out", "d"}, outsideTheShow},
         {{"--video", "a.mp4", "--storyboard", "b.png"}, "give only one of --still, --storyboard and --video"},
         {{"--video", "a.mp4", "--size", "640"}, "bad value '640' for --size"},
         {{"--video", "a.mp4", "--size", "0x10"}, "bad value '0x10' for --size"},

@@ -4,12 +4,19 @@
 
 #include <algorithm>
 
-const char* const captureUsage =
+namespace {
+
+const std::string wholeShow = "0 to " + std::to_string(int(showLength));
+
+} // namespace
+
+const std::string captureUsage =
     "usage: lyngsprett-capture (--still BEAT[,BEAT...] --out DIR | --storyboard FILE.png | --video FILE.mp4)\n"
     "                          [--size WxH] [--fps N] [--from BEAT] [--to BEAT] [--every BEAT]\n"
     "                          [--shadows auto|on|off]\n"
     "\n"
-    "Renders the show headless at a fixed frame rate; the beat of frame n is n / fps * 140 / 60.\n"
+    "Renders the show headless at a fixed frame rate; the beat of frame n is n / fps * " + std::to_string(int(showTempo)) +
+    " / 60.\n"
     "  --still BEATS      PNG stills at these beats, written to DIR as beat-NNN.NN.png\n"
     "  --out DIR          folder for the stills (created if missing)\n"
     "  --storyboard FILE  one PNG sheet of frames labelled with beat and scene\n"
@@ -17,7 +24,7 @@ const char* const captureUsage =
     "  --video FILE       H.264 + AAC video with the music, through ffmpeg\n"
     "  --size WxH         frame size (default 640x360)\n"
     "  --fps N            frames per second of show time (default 30)\n"
-    "  --from, --to       beat range for the storyboard or video (default 0 to 560)\n"
+    "  --from, --to       beat range for the storyboard or video (default " + wholeShow + ")\n"
     "  --shadows MODE     shadow-casting lights: auto (only on NVIDIA GPUs, the default),\n"
     "                     on or off (on any GPU)\n"
     "  --help             this text\n";
@@ -112,7 +119,7 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, s
         }
         for (float beat : o.stillBeats)
             if (!inShow(beat) || beat == showLength) {
-                error = "still beats must lie in the show, 0 to 560";
+                error = "still beats must lie in the show, " + wholeShow;
                 return false;
             }
     }

@@ -28,4 +28,4 @@ struct CaptureOptions {
 // Fills options from argv; false with a message for the user when the line is wrong.
 bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options, std::string& error);
 
-extern const char* const captureUsage;
+extern const std::string captureUsage;

@@ -3,8 +3,9 @@
 // A shadow-casting light's shadow, multiplied into the light buffer: 1 where the light
 // reaches, down to `umbra` where the shadow map has something nearer to the light.
 // "TextureMatrix" takes eye space to the map's texture space (x, y, depth); a 3 x 3
-// percentage-closer filter "shadowTexelSize" apart softens the edge. Empty and self-lit
-// pixels stay as they are.
+// percentage-closer filter "shadowTexelSize" apart softens the edge (the renderer sets it
+// to two texels of its maps, for a wider penumbra). Empty and self-lit pixels stay as
+// they are.
 
 uniform sampler2D normal_depth;
 uniform sampler2D shadow;
