@@ -197,7 +197,7 @@ const std::vector<const char*> plainProgramNames = {
 // Vertex, fragment and an optional geometry stage.
 const std::vector<const char*> geometryProgramNames = {
     "deferred_dirlight", "deferred_pointlight", "deferred_cubelight", "deferred_spotlight", "deferred_ambientlight",
-    "deferred_particle", "smoke_particle", "paint_particles", "tumbling_tetrahedra", "particle_tetrahedron",
+    "deferred_particle", "smoke_particle", "paint_particles", "rirazo", "particle_tetrahedron",
     "mesh_tetrahedron", "harvester", "forward_particle", "rain_particle", "leaf_particles",
 };
 

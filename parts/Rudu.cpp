@@ -87,7 +87,8 @@ public:
     // The iron stream, from ironStartBeat.
     Ref<Node> ironStream()
     {
-        const Ref<Program> program = build.program("tumbling_tetrahedra");
+        // The data folder ships the tumbling-tetrahedra program under the name "rirazo".
+        const Ref<Program> program = build.program("rirazo");
         Ref<Node> top(new ProgramNode(program, Ref<Program>()));
         top->addController(Ref<Controller>(new StartStopController(ironStartBeat, ironEndBeat)));
         Ref<Node> stream(new FossParticleSystem(build.samplers(program, material("iron02"))));

@@ -77,7 +77,7 @@ public:
     float elapsed = 0; // beats simulated
 };
 
-// The falling iron, drawn through "tumbling_tetrahedra" with its textures: it bounces off
+// The falling iron, drawn through the tumbling-tetrahedra program ("rirazo") with its textures: it bounces off
 // two planes and the boulder's sphere under a slanted gravity, and stops coming back
 // after lastRespawnBeat, so the stream runs dry.
 class FossParticleSystem : public ParticleSystem {

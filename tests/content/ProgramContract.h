@@ -97,7 +97,7 @@ inline const std::vector<ProgramContract>& programContracts()
          {"POSITION", "NORMAL", "COLOR"}},
         {"smoke_particle", 3, {"diffuse", "bumpmap", "noise"}, {"XAxis", "YAxis", "time"}, particle},
         {"paint_particles", 3, {"particle", "lut"}, {"XAxis", "YAxis"}, particle},
-        {"tumbling_tetrahedra", 3, {"diffuse", "specular", "bumpmap"}, {}, particle},
+        {"rirazo", 3, {"diffuse", "specular", "bumpmap"}, {}, particle},
         {"particle_tetrahedron", 3, {"diffuse", "specular", "bumpmap"}, {}, particle},
         {"mesh_tetrahedron", 3, {"diffuse", "specular", "bumpmap", "flow"}, {"offsetPosition", "scale", "time"},
          {"POSITION", "NORMAL?", "TEXCOORD"}},
