@@ -16,12 +16,14 @@ void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...)
 {
 }
 
-int64_t steadyNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 } // namespace
+
+AudioOutput::SilentClock AudioOutput::realTime()
+{
+    return {AudioStream::steadyNanoseconds, [](int64_t due) {
+                std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(due)));
+            }};
+}
 
 AudioOutput::~AudioOutput()
 {
@@ -151,7 +153,7 @@ void AudioOutput::fillDeviceBuffer(void* self, uint8_t* bytes, int length)
         placed = true;
     }
     static_cast<AudioOutput*>(self)->render(reinterpret_cast<int16_t*>(bytes), uint32_t(length) / AudioStream::bytesPerFrame,
-                                            steadyNanoseconds());
+                                            AudioStream::steadyNanoseconds());
 }
 
 void AudioOutput::runSilentClock()
@@ -160,10 +162,10 @@ void AudioOutput::runSilentClock()
     std::vector<int16_t> discarded(size_t(frames) * PcmTrack::channels);
     // Deadlines are counted from the start, not from the last wake-up, so late wake-ups
     // never add up to a slow clock.
-    const int64_t begin = steadyNanoseconds();
+    const int64_t begin = silentTime.now();
     for (uint64_t mixes = 0; silentRunning; ++mixes) {
         const int64_t due = begin + int64_t(mixes * frames * 1000000000ull / PcmTrack::sampleRate);
-        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(due)));
+        silentTime.sleepUntil(due);
         render(discarded.data(), frames, due);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,7 +18,15 @@ class AudioOutput {
 public:
     static constexpr uint32_t requestedBufferFrames = 1024;
 
-    AudioOutput() = default;
+    // The silent output's time in steady-clock nanoseconds: what it reads and how it
+    // waits for a deadline. Tests give it a clock they drive.
+    struct SilentClock {
+        std::function<int64_t()> now;
+        std::function<void(int64_t)> sleepUntil;
+    };
+    static SilentClock realTime();
+
+    explicit AudioOutput(SilentClock clock = realTime()) : silentTime(std::move(clock)) {}
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -59,6 +68,7 @@ private:
     uint32_t device = 0; // SDL_AudioDeviceID
     uint32_t frames = requestedBufferFrames;
 
+    SilentClock silentTime;
     std::thread silentClock;
     std::atomic<bool> silentRunning{false};
 

@@ -13,11 +13,6 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 
 constexpr double framesPerSecond = PcmTrack::sampleRate;
 
-int64_t steadyNanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 } // namespace
 
 void AudioStream::Handed::add(uint64_t start, uint64_t frames)
@@ -50,6 +45,11 @@ AudioStream::~AudioStream()
         output->detach(*this);
 }
 
+int64_t AudioStream::steadyNanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 double AudioStream::bytesToSeconds(uint64_t bytes)
 {
     return double(bytes / bytesPerFrame) / framesPerSecond;
@@ -65,9 +65,9 @@ uint64_t AudioStream::secondsToBytes(double seconds)
     return uint64_t(std::min(frames, lastFrame)) * bytesPerFrame;
 }
 
-uint64_t AudioStream::position() const
+uint64_t AudioStream::position(int64_t now) const
 {
-    return positionFrame() * bytesPerFrame;
+    return positionFrame(now) * bytesPerFrame;
 }
 
 uint64_t AudioStream::handedEnd() const
@@ -75,12 +75,12 @@ uint64_t AudioStream::handedEnd() const
     return handed.load().end() * bytesPerFrame;
 }
 
-uint64_t AudioStream::positionFrame() const
+uint64_t AudioStream::positionFrame(int64_t now) const
 {
     const Handed latest = handed.load();
     if (latest.at == 0)
         return latest.end();
-    const int64_t elapsed = steadyNanoseconds() - latest.at;
+    const int64_t elapsed = now - latest.at;
     const uint64_t played = elapsed > 0 ? uint64_t(double(elapsed) * framesPerSecond * 1e-9) : 0;
     return latest.frameAfter(played);
 }

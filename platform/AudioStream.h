@@ -32,11 +32,15 @@ public:
     // a position past every stream's end.
     static uint64_t secondsToBytes(double seconds);
 
+    // The clock of handedAt and position(): steady-clock nanoseconds.
+    static int64_t steadyNanoseconds();
+
     uint64_t length() const { return track->frames() * bytesPerFrame; }
-    // The position playing now. Between two mixes it runs on with the clock from the first
-    // of the frames last handed to the device and stops at their end, so it moves smoothly
-    // and never passes what was handed over. Safe to call while the mixer runs.
-    uint64_t position() const;
+    // The position playing at `now` (steady-clock nanoseconds). Between two mixes it runs
+    // on with the clock from the first of the frames last handed to the device and stops
+    // at their end, so it moves smoothly and never passes what was handed over. Safe to
+    // call while the mixer runs.
+    uint64_t position(int64_t now = steadyNanoseconds()) const;
     // Just past the last frame handed to the device: where position() will have arrived
     // once those frames have played.
     uint64_t handedEnd() const;
@@ -92,7 +96,7 @@ private:
         void* user;
     };
 
-    uint64_t positionFrame() const;
+    uint64_t positionFrame(int64_t now = steadyNanoseconds()) const;
     void publishStill();
     uint64_t nextStop() const;
     void copyFrames(int32_t* accumulator, uint64_t from, uint64_t frames) const;

@@ -14,24 +14,26 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 struct KeyPress {
-    double atSeconds;
+    int frame; // pressed once this frame is drawn; the first frame is 1
     int32_t key;
     int32_t repeat = 1;
 };
 
-// The show without its setup dialog, pressing keys at given times after its first frame.
+// The show without its setup dialog, pressing keys after given frames and leaving with
+// Escape once `leaveWhen` holds. Each frame's beat is kept.
 class ScriptedShow : public Lyngsprett {
 public:
-    explicit ScriptedShow(std::vector<KeyPress> script, ShowOptions options = {})
-        : Lyngsprett(std::move(options)), script(std::move(script))
+    using Condition = std::function<bool(const ScriptedShow&)>;
+
+    explicit ScriptedShow(std::vector<KeyPress> script, ShowOptions options = {}, Condition leaveWhen = {})
+        : Lyngsprett(std::move(options)), script(std::move(script)), leaveWhen(std::move(leaveWhen))
     {
     }
 
@@ -46,39 +48,60 @@ public:
 
     float readBeat() override
     {
-        const float beat = Lyngsprett::readBeat();
-        if (frames == 0)
-            firstBeat = beat;
-        return beat;
+        beats.push_back(Lyngsprett::readBeat());
+        return beats.back();
     }
 
     void onFrame() override
     {
+        if (frames == 0)
+            guard = std::chrono::steady_clock::now() + std::chrono::minutes(3);
         Lyngsprett::onFrame();
-        if (frames++ == 0)
-            start = Clock::now();
-        seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        while (next < script.size() && seconds >= script[next].atSeconds) {
-            const KeyPress& press = script[next++];
-            if (press.key == KeyCode::Escape)
-                onKeyUp(press.key, press.repeat);
-            else
-                onKeyDown(press.key, press.repeat);
-        }
-        if (seconds > 60) { // a show that never ends fails the test, not the suite
+        ++frames;
+        for (const KeyPress& press : script)
+            if (press.frame == frames)
+                press.key == KeyCode::Escape ? onKeyUp(press.key, press.repeat) : onKeyDown(press.key, press.repeat);
+        loop = {bytesToBeat(music()->loopStart()), bytesToBeat(music()->loopEnd())};
+        if (leaveWhen && leaveWhen(*this))
+            onKeyUp(KeyCode::Escape, 1);
+        // A show that never ends fails the test, not the suite.
+        if (std::chrono::steady_clock::now() > guard) {
             timedOut = true;
             requestQuit();
         }
     }
 
     std::vector<KeyPress> script;
-    size_t next = 0;
+    Condition leaveWhen;
     int frames = 0;
-    Clock::time_point start;
-    double seconds = 0;
-    float firstBeat = 0;
+    std::vector<float> beats; // of each frame, the first at [0]
+    BeatRange loop{};         // the song's loop after the last frame
     bool timedOut = false;
+
+private:
+    float bytesToBeat(uint64_t bytes) const
+    {
+        return float(AudioStream::bytesToSeconds(bytes) * 1000.0 * double(music()->beatRate()));
+    }
+
+    std::chrono::steady_clock::time_point guard;
 };
+
+// How often the beat fell back from one frame to the next after the given frame.
+int wrapsAfter(const ScriptedShow& show, int frame)
+{
+    int wraps = 0;
+    for (size_t i = size_t(frame) + 1; i < show.beats.size(); ++i)
+        wraps += show.beats[i] < show.beats[i - 1] ? 1 : 0;
+    return wraps;
+}
+
+ShowOptions startingAt(float beat)
+{
+    ShowOptions options;
+    options.from = beat;
+    return options;
+}
 
 // Runs the show in a folder of its own whose data folder holds what the build wrote there.
 // A build without the read-out font yet gets a stand-in monospaced font.
@@ -114,53 +137,73 @@ private:
 
 TEST_F(Show, EndsAfterTheLastBeatOfTheMusic)
 {
-    // Two beats before the end: about 0.86 s of music remain, and the show must play them
-    // and then stop by itself (how soon depends on the machine's load, so it is not timed).
-    ScriptedShow show({{0, KeyCode::PageUp, 558}});
+    // Two beats before the end: the show must play them and then stop by itself.
+    ScriptedShow show({}, startingAt(showLength - 2));
     EXPECT_TRUE(show.run());
     EXPECT_FALSE(show.timedOut);
-    EXPECT_GT(show.seconds, 0.7);
+    ASSERT_FALSE(show.beats.empty());
+    EXPECT_LT(show.beats.front(), showLength - 1);
+    EXPECT_GE(show.beats.back(), showLength);
 }
 
 TEST_F(Show, StartedFromABeatTheMusicAndTheShowBeginThere)
 {
     // --from 368: the first frame is drawn in Diruv, less the output's latency.
-    ShowOptions options;
-    options.from = 368;
-    ScriptedShow show({{0.5, KeyCode::Escape}}, options);
+    ScriptedShow show({{2, KeyCode::Escape}}, startingAt(368));
     EXPECT_TRUE(show.run());
-    EXPECT_GE(show.firstBeat, 367.5f);
-    EXPECT_LT(show.firstBeat, 369.0f);
+    ASSERT_FALSE(show.beats.empty());
+    EXPECT_GE(show.beats.front(), 367.5f);
+    EXPECT_LT(show.beats.front(), 369.0f);
 }
 
 TEST_F(Show, SpacePausesTheShowAndResumesIt)
 {
-    ScriptedShow show({
-        {0, KeyCode::PageUp, 558},
-        {0.1, KeyCode::Space}, // right after a seek this plays on from the seek target
-        {0.2, KeyCode::Space}, // the pause
-        {1.5, KeyCode::Space}, // resumes
-    });
+    // Paused after frame 2 for 40 frames; once resumed the beat moves on from the pause,
+    // and the show is left when it has moved half a beat.
+    constexpr int pausedAfter = 2, resumedAfter = 42;
+    ScriptedShow show(
+        {
+            {1, KeyCode::Space}, // right after a seek this plays on from the seek target
+            {pausedAfter, KeyCode::Space},
+            {resumedAfter, KeyCode::Space},
+        },
+        startingAt(200), [](const ScriptedShow& s) { return s.frames > resumedAfter && s.beats.back() > s.beats[resumedAfter - 1] + 0.5f; });
     EXPECT_TRUE(show.run());
     EXPECT_FALSE(show.timedOut);
-    EXPECT_GT(show.seconds, 2.0);
+    ASSERT_GT(show.beats.size(), size_t(resumedAfter + 1));
+    const float paused = show.beats[pausedAfter];
+    for (int frame = pausedAfter + 1; frame < resumedAfter; ++frame)
+        EXPECT_EQ(show.beats[frame], paused) << "frame " << frame + 1;
+    EXPECT_GE(show.beats[resumedAfter], paused);
+    EXPECT_LT(show.beats[resumedAfter], paused + 4) << "resumed elsewhere than the pause";
 }
 
 TEST_F(Show, ALoopMarkedWithTheKeysKeepsTheShowRunning)
 {
-    // Marks a loop end first and its start three beats earlier, loops it, and leaves with
-    // Escape after several rounds; without the loop the show would end after three seconds.
-    ScriptedShow show({
-        {0, KeyCode::PageUp, 556},
-        {0.05, '2'},
-        {0.1, KeyCode::PageDown, 3},
-        {0.15, '1'},
-        {0.2, 'L'},
-        {4.0, KeyCode::Escape},
-    });
+    // Marks a loop end, then its start three beats earlier, loops it, all after one frame
+    // (a first frame may take seconds), and leaves after two rounds. Without the loop the
+    // beat would never fall back.
+    constexpr int loopedAfter = 1;
+    ScriptedShow show(
+        {
+            {loopedAfter, '2'},
+            {loopedAfter, KeyCode::PageDown, 3},
+            {loopedAfter, '1'},
+            {loopedAfter, 'L'},
+        },
+        startingAt(200), [](const ScriptedShow& s) { return wrapsAfter(s, loopedAfter) >= 2; });
     EXPECT_TRUE(show.run());
     EXPECT_FALSE(show.timedOut);
-    EXPECT_GE(show.seconds, 4.0);
+    EXPECT_EQ(wrapsAfter(show, loopedAfter), 2);
+    // The end is the beat heard, rounded down; the start three beats before where the seek
+    // took the music, less the latency, rounded down: three or four beats.
+    const BeatRange loop = show.loop;
+    EXPECT_GE(loop.end - loop.start, 3.0f);
+    EXPECT_LE(loop.end - loop.start, 4.0f);
+    for (size_t frame = loopedAfter; frame < show.beats.size(); ++frame) {
+        EXPECT_GE(show.beats[frame], loop.start - 0.5f) << "frame " << frame + 1;
+        EXPECT_LT(show.beats[frame], loop.end) << "frame " << frame + 1;
+    }
 }
 
 namespace {

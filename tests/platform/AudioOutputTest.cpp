@@ -5,16 +5,21 @@
 #include "platform/AudioStream.h"
 #include "platform/ThreadPlacement.h"
 #include "tests/platform/RampTrack.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <pthread.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
@@ -58,10 +63,61 @@ int mixerProcessors(AudioOutput& output)
         static_cast<std::atomic<int>*>(result)->store(CPU_COUNT(&set));
     }, &processors);
     stream.play(true);
-    for (int i = 0; i < 200 && processors < 0; ++i)
-        std::this_thread::sleep_for(5ms);
+    waitFor([&] { return processors >= 0; });
     return processors;
 }
+
+// A clock the test drives for the silent output: each wait returns once the test has
+// allowed it, and wakes a little late, as a loaded machine would.
+class DrivenClock {
+public:
+    static constexpr int64_t lateBy = 3000000;
+
+    AudioOutput::SilentClock silentClock()
+    {
+        return {[this] { return now(); }, [this](int64_t due) { sleepUntil(due); }};
+    }
+    int64_t now()
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return time;
+    }
+    void allow(size_t wakeUps)
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        allowed = wakeUps;
+        changed.notify_all();
+    }
+    // Lets every later wait return at once, so the output can be closed.
+    void release() { allow(SIZE_MAX); }
+    // Waits (with a guard against hanging) until the output has started its count-th wait.
+    bool waitUntilAsleep(size_t count)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, 60s, [&] { return asked.size() >= count; });
+    }
+    std::vector<int64_t> deadlines()
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return asked;
+    }
+
+private:
+    void sleepUntil(int64_t due)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        asked.push_back(due);
+        changed.notify_all();
+        changed.wait(guard, [&] { return asked.size() <= allowed; });
+        time = std::max(time, due + lateBy);
+    }
+
+    std::mutex lock;
+    std::condition_variable changed;
+    int64_t time = 7000000000;
+    size_t allowed = 0;
+    std::vector<int64_t> asked;
+};
 
 int onlineProcessors()
 {
@@ -83,11 +139,10 @@ TEST(AudioOutput, OpensTheDeviceWithItsBufferAsLatency)
     output.attach(stream);
     output.start();
     stream.play(true);
-    std::this_thread::sleep_for(100ms);
-    const double first = positionSeconds(stream);
-    std::this_thread::sleep_for(100ms);
-    EXPECT_GT(first, 0.0);
-    EXPECT_GT(positionSeconds(stream), first);
+    // The device's thread plays it on: the position leaves 0 and keeps moving.
+    double first = 0;
+    EXPECT_TRUE(waitFor([&] { return (first = positionSeconds(stream)) > 0; }));
+    EXPECT_TRUE(waitFor([&] { return positionSeconds(stream) > first; })) << "stuck at " << first << " s";
     output.close();
     EXPECT_FALSE(output.isOpen());
 }
@@ -95,7 +150,8 @@ TEST(AudioOutput, OpensTheDeviceWithItsBufferAsLatency)
 TEST(AudioOutput, WithoutADeviceWarnsOnceAndKeepsRealTimeSilently)
 {
     const DriverOverride noDevice("no-such-driver");
-    AudioOutput output;
+    DrivenClock clock;
+    AudioOutput output(clock.silentClock());
     testing::internal::CaptureStderr();
     ASSERT_TRUE(output.open());
     const std::string warning = testing::internal::GetCapturedStderr();
@@ -105,16 +161,22 @@ TEST(AudioOutput, WithoutADeviceWarnsOnceAndKeepsRealTimeSilently)
 
     AudioStream stream(rampTrack(44100 * 10));
     output.attach(stream);
-    output.start();
     stream.play(true);
-    const auto begin = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(1000ms);
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    // The clock never runs ahead of real time and keeps up with it: a loaded machine
-    // may delay the mixing thread by a few scheduler slices, a slow clock falls far behind.
-    const double buffer = output.bufferFrames() / 44100.0;
-    EXPECT_LE(positionSeconds(stream), elapsed + buffer);
-    EXPECT_GE(positionSeconds(stream), 0.9 * elapsed - 2 * buffer);
+    output.start();
+    // Ten mixes, each woken 3 ms late: the deadlines stay on the 1024-frame grid from the
+    // start (a clock that waited a period from each wake-up would run slow), and the
+    // position read at the last wake-up is what real time says has played.
+    clock.allow(10);
+    const bool mixed = clock.waitUntilAsleep(11);
+    const std::vector<int64_t> deadlines = clock.deadlines();
+    const uint64_t played = stream.position(clock.now());
+    clock.release();
+    output.close();
+    ASSERT_TRUE(mixed) << "the silent output stopped mixing after " << deadlines.size() << " waits";
+    EXPECT_EQ(deadlines[1] - deadlines[0], 23219954); // 1024 frames at 44100 Hz, in ns
+    EXPECT_EQ(deadlines[10] - deadlines[0], 232199546);
+    // 9 mixes and 3 ms (132.3 frames) after the first deadline.
+    EXPECT_EQ(played, uint64_t(9 * 1024 + 132) * AudioStream::bytesPerFrame);
 }
 
 TEST(AudioOutput, TheMixingThreadDoesNotInheritAPinnedCreator)

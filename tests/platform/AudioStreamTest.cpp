@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <numeric>
 
 namespace {
@@ -43,9 +42,13 @@ struct Offline : testing::Test {
     }
 };
 
-int64_t nowNanoseconds()
+// The clock tests drive: a hand-over at a made-up time, and positions read at times
+// after it.
+constexpr int64_t handedAt = 5000000000;
+
+constexpr int64_t milliseconds(int64_t count)
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return count * 1000000;
 }
 
 } // namespace
@@ -211,15 +214,20 @@ TEST(AudioStreamClock, PositionRunsOnFromTheHandedFramesAndStopsAtTheirEnd)
     stream.setPosition(bytes(1000));
     stream.play(false);
     std::vector<int32_t> mixed(2048 * 2);
-    // Handed to the device 10 ms ago: about 441 frames are playing by now.
-    stream.mixInto(mixed.data(), 2048, nowNanoseconds() - 10000000);
-    const uint64_t played = stream.position() / AudioStream::bytesPerFrame - 1000;
-    EXPECT_GE(played, 441u);
-    EXPECT_LT(played, 2048u);
+    stream.mixInto(mixed.data(), 2048, handedAt);
     EXPECT_EQ(stream.handedEnd(), bytes(1000 + 2048));
-    // Handed long ago: the position waits at the end of what was handed.
-    stream.mixInto(mixed.data(), 2048, nowNanoseconds() - 1000000000);
-    EXPECT_EQ(stream.position(), bytes(1000 + 2048 * 2));
+    const struct {
+        int64_t sinceHanded;
+        uint64_t frame;
+    } cases[] = {
+        {-milliseconds(5), 1000},            // a clock read before the hand-over: not started yet
+        {0, 1000},
+        {milliseconds(10) + 10000, 1000 + 441}, // 441.441 frames played: whole frames only
+        {milliseconds(40) + 10000, 1000 + 1764},
+        {milliseconds(1000), 1000 + 2048},   // long after: waits at the end of what was handed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stream.position(handedAt + c.sinceHanded), bytes(c.frame)) << c.sinceHanded << " ns after";
 }
 
 TEST(AudioStreamClock, AJumpInsideAMixIsFollowedByThePosition)
@@ -229,12 +237,18 @@ TEST(AudioStreamClock, AJumpInsideAMixIsFollowedByThePosition)
     stream.setPosition(bytes(500));
     stream.play(false);
     std::vector<int32_t> mixed(4410 * 2);
-    // 4410 frames handed 50 ms ago: 100 frames up to the jump, then 4310 from 10000 on;
-    // about 2205 of them have played.
-    stream.mixInto(mixed.data(), 4410, nowNanoseconds() - 50000000);
-    const uint64_t frame = stream.position() / AudioStream::bytesPerFrame;
-    EXPECT_GE(frame, 10000u + (2205 - 100));
-    EXPECT_LT(frame, 10000u + 4310);
+    // 4410 frames: 100 up to the jump, then 4310 from 10000 on.
+    stream.mixInto(mixed.data(), 4410, handedAt);
+    const struct {
+        int64_t sinceHanded;
+        uint64_t frame;
+    } cases[] = {
+        {milliseconds(1) + 10000, 544},       // 44 frames, before the jump
+        {milliseconds(50) + 10000, 10000 + 2105}, // 2205 frames: 100, then 2105 after the jump
+        {milliseconds(1000), 10000 + 4310},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stream.position(handedAt + c.sinceHanded), bytes(c.frame)) << c.sinceHanded << " ns after";
 }
 
 TEST(AudioStreamDetach, AStreamLeavesItsOutputWhenDestroyed)

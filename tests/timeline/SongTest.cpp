@@ -1,14 +1,13 @@
 // The music clock on a ramp track (every frame carries its index): the beat formula,
 // seeking, pausing and looping, with the loops rendered offline through the mixer.
 #include "tests/platform/RampTrack.h"
+#include "tests/support/WaitFor.h"
 #include "timeline/Song.h"
 #include "timeline/SoundDevice.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <numeric>
-#include <thread>
 
 namespace {
 
@@ -80,8 +79,8 @@ TEST(SongOnADevice, BeatIsNegativeForTheLatencyAfterPlay)
     const float start = song->update();
     EXPECT_LT(start, 0.0f);
     EXPECT_GE(start, -(latency * beatRate) - 1e-6f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(latency * 4 + 100));
-    EXPECT_GT(song->update(), 0.0f);
+    // Once the device has played the latency's worth, the beat is heard and counts up.
+    EXPECT_TRUE(waitFor([&] { return song->update() > 0.0f; })) << "the beat stayed at " << song->beat();
 }
 
 TEST_F(SongClock, SeekWhilePausedMovesTheResumePoint)
