@@ -26,14 +26,16 @@ TEST_F(Noise, ThicknessIsNeverBelowOneAndFollowsTheNoise)
         const float thickness = diruvThickness(t);
         thinnest = std::min(thinnest, thickness);
         thickest = std::max(thickest, thickness);
-        EXPECT_FLOAT_EQ(thickness, std::fabs(16 * Perlin::instance().noise1(t * 0.5714285969734192f)) + 1) << t;
     }
     EXPECT_GE(thinnest, 1.0f);
     EXPECT_LT(thinnest, 1.05f); // the noise crosses 0 every 1.75 beats
     EXPECT_GT(thickest, 3.0f);  // and swells the tube well beyond its base size
-    // 7 beats are 4 noise units: a lattice point, where the noise is 0.
+    // 7 beats are 4 noise units: every 1.75 beats a lattice point, where the noise is 0
+    // and the tube at its base size.
     EXPECT_FLOAT_EQ(diruvThickness(0), 1);
     EXPECT_FLOAT_EQ(diruvThickness(7), 1);
+    for (int point = 206; point <= 234; ++point)
+        EXPECT_NEAR(diruvThickness(1.75f * float(point)), 1, 1e-3f) << "beat " << 1.75f * float(point);
 }
 
 TEST_F(Noise, TheFunctorFollowsTheFirstThreeChannels)

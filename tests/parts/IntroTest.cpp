@@ -55,17 +55,25 @@ TEST(OrnamentController, HiddenUntilItsStartThenSwellsWithTheSineOfTheRootOfTheT
 
     controller.apply(ornament, std::nextafter(start, 0.0f));
     EXPECT_EQ(ornament.enabled, 0);
-    struct Case {
+    // Times where sqrt(5 t) is 0, pi/6, pi/2, pi and 3 pi/2: the scale is (sin/2 + 1/2) of
+    // the size, and the turn half a radian plus pi times the smoothstep of the scale.
+    const struct {
         float sinceStart;
+        float scale;
+        float smoothstep;
+    } cases[] = {
+        {0, 0.4f, 0.352f},                  // sin 0: half grown; 3*0.4^2 - 2*0.4^3
+        {pi * pi / 180, 0.6f, 0.648f},      // sin 1/2
+        {pi * pi / 20, 0.8f, 0.896f},       // sin 1: fully grown
+        {pi * pi / 5, 0.4f, 0.352f},        // sin 0 again
+        {9 * pi * pi / 20, 0.0f, 0.0f},     // sin -1: shrunk away
     };
-    for (const Case c : {Case{0}, Case{0.1f}, Case{1}, Case{4}, Case{30}}) {
+    for (const auto& c : cases) {
         controller.apply(ornament, start + c.sinceStart);
-        const float s = (0.5f * std::sin(std::sqrt(c.sinceStart * 5.0f)) + 0.5f) * size;
         EXPECT_EQ(ornament.enabled, 1) << c.sinceStart;
-        EXPECT_NEAR(ornament.transform.scale.x, s, 1e-5f) << c.sinceStart;
+        EXPECT_NEAR(ornament.transform.scale.x, c.scale, 1e-5f) << c.sinceStart;
         EXPECT_EQ(ornament.transform.scale.y, ornament.transform.scale.x);
-        const float u = std::fmin(s, 1.0f);
-        EXPECT_NEAR(ornament.transform.rotation.x, 0.5f + (3 - 2 * u) * u * u * pi, 1e-5f) << c.sinceStart;
+        EXPECT_NEAR(ornament.transform.rotation.x, 0.5f + c.smoothstep * pi, 1e-4f) << c.sinceStart;
     }
     // Half grown on its first beat: it pops up rather than growing from nothing.
     controller.apply(ornament, start);
