@@ -9,8 +9,6 @@
 #include "render/Device.h"
 #include "timeline/Timeline.h"
 
-#include <GL/glew.h>
-
 #include <cmath>
 #include <utility>
 
@@ -144,10 +142,7 @@ void Lyngsprett::onFrame()
         authoring->update(*device);
     device->reset();
 
-    glClearColor(0, 0, 0, 0);
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    device->clearTarget({0, 0, 0, 0});
 
     const bool running = Timeline::instance().renderAt(device, beat);
     fps.addFrame(advance, showBeatRate);

@@ -3,6 +3,7 @@
 #include "assets/ResourceRegistry.h"
 #include "render/GL.h"
 #include "render/SamplerSet.h"
+#include "render/Uniform.h"
 
 namespace {
 
@@ -89,8 +90,8 @@ void ParticleCloud::beginCapture(const Ref<Device>& captureDevice)
     device = captureDevice;
     device->bindFramebuffer(captureTarget);
     const float empty[4] = {0.0f, 0.0f, 0.0f, -1.0f};
-    gl.ClearBufferfv(GL_COLOR, 0, empty);
-    gl.ClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+    device->clearColour(0, empty);
+    device->clearDepthStencil(1.0f, 0);
 }
 
 void ParticleCloud::bindSampler(const Ref<Program>& program, const char* sampler, const Ref<Texture>& texture)
@@ -128,10 +129,8 @@ void ParticleCloud::step(const Ref<Program>& program, float deltaTime, const Vec
         return;
 
     device->useProgram(program);
-    if (const UniformInfo* uniform = program->findUniform("deltaTime"))
-        gl.Uniform1f(uniform->location, deltaTime);
-    if (const UniformInfo* uniform = program->findUniform("direction"))
-        gl.Uniform3f(uniform->location, direction.x, direction.y, direction.z);
+    setUniform(*program, "deltaTime", {deltaTime});
+    setUniform(*program, "direction", {direction.x, direction.y, direction.z});
     bindSampler(program, "noise", TextureRegistry::instance().find("water-dot3.jpg"));
 
     device->beginTransformFeedback(queries[current], vertexBuffers[current],

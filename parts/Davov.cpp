@@ -5,7 +5,6 @@
 #include "parts/DavovEffects.h"
 #include "parts/ForwardParticles.h"
 #include "parts/SceneBuild.h"
-#include "render/GL.h"
 #include "scene/Group.h"
 #include "scene/Model.h"
 #include "scene/Scalar.h"
@@ -337,7 +336,7 @@ void Davov::drawCredits(RenderContext& context, float beat)
         return;
     context->bindFramebuffer(textTarget);
     const float clear[4] = {0, 0, 0, 0};
-    gl.ClearBufferfv(GL_COLOR, 0, clear);
+    context->clearColour(0, clear);
     context->setMatrix(MatrixSlot::Projection, pixelProjection(textTarget->width, textTarget->height));
     context->setMatrix(MatrixSlot::ModelView, Matrix4::identity());
     context->applyBlendState(BlendState{});

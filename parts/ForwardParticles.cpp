@@ -1,7 +1,5 @@
 #include "parts/ForwardParticles.h"
 
-#include "render/GL.h"
-
 BlendState particleBlendState(ParticleBlend blend)
 {
     struct Factors {
@@ -25,7 +23,7 @@ ForwardParticles::ForwardParticles(RenderContext& context, const DeferredScene& 
     : context(context), program(program), view(view), beat(beat), programPointSize(programPointSize)
 {
     if (programPointSize)
-        gl.Enable(GL_PROGRAM_POINT_SIZE);
+        context->setProgramPointSize(true);
     context->useProgram(program);
     if (program)
         scene.setScreenUniforms(*program);
@@ -36,7 +34,7 @@ ForwardParticles::~ForwardParticles()
 {
     context->applyBlendState(BlendState{});
     if (programPointSize)
-        gl.Disable(GL_PROGRAM_POINT_SIZE);
+        context->setProgramPointSize(false);
 }
 
 void ForwardParticles::bind(ParticleBlend blend, const Ref<SamplerSet>& samplers)

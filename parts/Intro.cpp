@@ -4,7 +4,6 @@
 #include "effects/PaperSpline.h"
 #include "parts/IntroPieces.h"
 #include "parts/SceneBuild.h"
-#include "render/GL.h"
 #include "render/Uniform.h"
 #include "scene/Model.h"
 
@@ -325,16 +324,16 @@ void Intro::render(RenderContext& context, float beat)
     device.applyRasterizerState(bothSides);
     device.bindFramebuffer(mirrorTarget);
     const float transparent[4] = {0, 0, 0, 0};
-    gl.ClearBufferfv(GL_COLOR, 0, transparent);
-    gl.ClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+    device.clearColour(0, transparent);
+    device.clearDepthStencil(1.0f, 0);
     drawPass(device, mirroredView(view), IntroPass::Mirrored, mirroredCloudColour);
 
     device.applyBlendState(BlendState{});
     device.applyDepthStencilState(StateSet::defaultDepthStencil());
     device.applyRasterizerState(bothSides);
     device.bindWindowFramebuffer(width, height);
-    gl.ClearBufferfv(GL_COLOR, 0, clearColour);
-    gl.ClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+    device.clearColour(0, clearColour);
+    device.clearDepthStencil(1.0f, 0);
     mirror->generateMipmaps();
     drawPass(device, view, 0, cloudColour);
 }

@@ -6,7 +6,6 @@
 #include "parts/ForwardParticles.h"
 #include "parts/RirazoEffects.h"
 #include "parts/SceneBuild.h"
-#include "render/GL.h"
 #include "render/Uniform.h"
 #include "scene/Group.h"
 #include "scene/Model.h"
@@ -26,8 +25,6 @@ constexpr float tetrahedronRate = 1.5f;
 constexpr float riverHeight = 6;    // how far the ripples lift the river
 constexpr float flowStep = 0.033333335f;
 constexpr int32_t rosePerPoint = 6; // particles per outline point
-// The texture unit of the feedback copy: above every unit the scene's programs use.
-constexpr GLenum feedbackUnit = GL_TEXTURE0 + 7;
 
 constexpr float thinTube = 0.04f;
 constexpr float thickTube = 0.5f;
@@ -216,11 +213,7 @@ Ref<Scene> Rirazo::buildScene()
     if (!build.loadScene(sceneFile, itemCount))
         return Ref<Scene>();
 
-    feedback = build.texture("copy_buffer");
-    if (const auto* flat = dynamic_cast<const Texture2D*>(feedback.get())) {
-        feedbackWidth = flat->width;
-        feedbackHeight = flat->height;
-    }
+    feedback = refCast<Texture2D>(build.texture("copy_buffer"));
     const Ref<Program> distort = build.program("paint_distort");
     distortEngine = new DistortEngine;
     distortEngine->init(distort, build.framebuffer("TempBuffer"));
@@ -273,10 +266,7 @@ void Rirazo::flowPainting(RenderContext& context, float beat)
     feedbackStarted = true;
     // Keep this frame's flow (in "TempBuffer", still bound) for the next one: the
     // post-processing reuses "TempBuffer" later in the frame.
-    gl.ActiveTexture(feedbackUnit);
-    feedback->bind();
-    gl.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, feedbackWidth, feedbackHeight);
-    feedback->unbind();
+    feedback->copyFromReadFramebuffer();
 }
 
 void Rirazo::render(RenderContext& context, float beat)

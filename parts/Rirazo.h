@@ -39,8 +39,7 @@ public:
     // scene starts from the painting rather than from whatever the texture held.
     Ref<SamplerSet> firstFlowSamplers;
     bool feedbackStarted = false;
-    Ref<Texture> feedback; // "copy_buffer"
-    int32_t feedbackWidth = 0, feedbackHeight = 0;
+    Ref<Texture2D> feedback; // "copy_buffer"
     ImageComponentFinder::Contour roseOutline; // pixels of the height picture
     Ref<ParticleSystem> roseParticles;
     Ref<Program> roseProgram;

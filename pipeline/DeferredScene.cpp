@@ -27,6 +27,9 @@ const char* const lightProgramNames[DeferredScene::particleProgram + 1] = {
 // than adjacent taps would give. It is what the shadow programs are written against.
 constexpr float shadowTapSpacing = 1.0f / 1024;
 
+// The shadow maps' depth bias against self-shadowing: slope factor 2, 4 units.
+constexpr PolygonOffset shadowDepthBias{true, 2.0f, 4.0f};
+
 Ref<Texture> texture(const char* name)
 {
     return TextureRegistry::instance().find(name);
@@ -95,12 +98,6 @@ RasterizerState culling(bool on, CullFace face = CullFace::Back)
     return state;
 }
 
-void clearColour(int32_t drawBuffer, float r, float g, float b, float a)
-{
-    const float value[4] = {r, g, b, a};
-    gl.ClearBufferfv(GL_COLOR, drawBuffer, value);
-}
-
 void collectFrom(Node* node, std::vector<Ref<Light>>& lights)
 {
     for (; node; node = node->nextSibling.get()) {
@@ -141,7 +138,7 @@ bool DeferredScene::init()
     gbuffer = framebuffer("GBuffer");
     lightBuffer = framebuffer("LBuffer");
     effectsBuffer = framebuffer("SBuffer");
-    lightAccumulation = texture("light_accumulation");
+    lightAccumulation = refCast<Texture2D>(texture("light_accumulation"));
 
     for (int32_t type = 0; type < lightTypeCount; ++type) {
         lightPrograms[type] = program(lightProgramNames[type]);
@@ -344,9 +341,6 @@ void DeferredScene::render(RenderContext& context, float beat)
         return;
     Device& device = *context;
     frameUniforms.apply(device, beat);
-    gl.ClearColor(0, 0, 0, 1);
-    gl.ClearDepth(1);
-    gl.ClearStencil(0);
 
     eye->updateMatrices(float(gbuffer->width) / float(gbuffer->height));
     projCoeffs = projectionCoefficients(eye->projection);
@@ -367,7 +361,7 @@ void DeferredScene::render(RenderContext& context, float beat)
 
     if (look.streaks || look.blur) {
         useTarget(device, effectsBuffer);
-        clearColour(0, 0, 0, 0, 1);
+        device.clearColour(0, {0, 0, 0, 1});
     }
     DepthStencilState noDepth = depthTesting(false);
     device.applyDepthStencilState(noDepth);
@@ -385,13 +379,12 @@ void DeferredScene::geometryPass(Device& device, const Camera& eye)
 {
     useTarget(device, gbuffer);
     device.setProjection(eye.projection);
-    // The clears obey the write masks, so the pass's states (all writes on) come first.
     device.applyBlendState(noBlending());
     device.applyDepthStencilState(depthTesting(true));
     device.applyRasterizerState(culling(true));
-    clearColour(0, 0, 0, 0, 0);
-    clearColour(1, 0, 0, -1, 0); // (0, 0, -1, 1) packed: nothing drawn (gbuffer.glsl)
-    gl.ClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
+    device.clearColour(0, {0, 0, 0, 0});
+    device.clearColour(1, {0, 0, -1, 0}); // (0, 0, -1, 1) packed: nothing drawn (gbuffer.glsl)
+    device.clearDepthStencil(1.0f, 0);
     stateSet->reset();
     stateSet->device = &device;
     scene->render(eye.view, stateSet, 0);
@@ -404,10 +397,10 @@ void DeferredScene::renderShadowMaps(Device& device, const Camera& eye)
         device.bindFramebuffer(record.framebuffer);
         device.applyBlendState(noBlending(false));
         device.applyDepthStencilState(depthTesting(true));
-        device.applyRasterizerState(culling(true, CullFace::Front));
-        gl.ClearBufferfi(GL_DEPTH_STENCIL, 0, 1.0f, 0);
-        gl.PolygonOffset(2, 4);
-        gl.Enable(GL_POLYGON_OFFSET_FILL);
+        RasterizerState shadowRaster = culling(true, CullFace::Front);
+        shadowRaster.polygonOffset = shadowDepthBias;
+        device.applyRasterizerState(shadowRaster);
+        device.clearDepthStencil(1.0f, 0);
 
         record.lightView = shadowLightView(record.light->transform);
         if (record.kind == ShadowRecord::Orthographic) {
@@ -422,9 +415,10 @@ void DeferredScene::renderShadowMaps(Device& device, const Camera& eye)
         stateSet->reset();
         stateSet->device = &device;
         stateSet->shadowPass = true;
+        stateSet->polygonOffset = shadowDepthBias;
         scene->render(record.lightView, stateSet, passBits::shadowLight(i));
         stateSet->shadowPass = false;
-        gl.Disable(GL_POLYGON_OFFSET_FILL);
+        stateSet->polygonOffset = PolygonOffset{};
     }
     device.applyBlendState(noBlending());
     device.applyRasterizerState(culling(true));
@@ -434,7 +428,7 @@ void DeferredScene::lightPass(Device& device, const Matrix4& view)
 {
     useTarget(device, lightBuffer);
     device.setProjection(camera()->projection);
-    clearColour(0, 0, 0, 0, 0);
+    device.clearColour(0, {0, 0, 0, 0});
     device.applyBlendState(blending(BlendFactor::One, BlendFactor::One));
     device.applyDepthStencilState(behindSurfaces());
     device.applyRasterizerState(culling(false));
@@ -507,9 +501,7 @@ void DeferredScene::postEffects(RenderContext& context)
     else if (look.blur)
         blurEngine->render(context, blurSamplers, 1);
     if ((look.ssao || look.dof || look.glow) && lightAccumulation) {
-        lightAccumulation->bind();
-        gl.GenerateMipmap(GL_TEXTURE_2D);
-        lightAccumulation->unbind();
+        lightAccumulation->generateMipmaps();
     }
     if (look.ssao)
         ssaoEngine->render(context, ssaoSamplers);
@@ -522,7 +514,7 @@ void DeferredScene::compose(Device& device, const Camera& eye)
     device.bindWindowFramebuffer(gbuffer->width, gbuffer->height);
     viewportTexel[0] = 1.0f / float(gbuffer->width);
     viewportTexel[1] = 1.0f / float(gbuffer->height);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    device.clearTarget({0, 0, 0, 1});
     device.setProjection(unitSquareProjection());
     device.applyRasterizerState(culling(true));
     device.applyBlendState(noBlending());

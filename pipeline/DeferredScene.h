@@ -130,7 +130,7 @@ public:
     LightStartTable lightStart{};
     Ref<Program> compositePrograms[8];
     Ref<SamplerSet> compositeSamplers[8];
-    Ref<Texture> lightAccumulation;
+    Ref<Texture2D> lightAccumulation;
     Ref<SamplerSet> downSampleSamplers;
     Ref<DownSampleEngine> downSampleEngine;
     Ref<SamplerSet> ssaoSamplers;

@@ -1,7 +1,6 @@
 #include "pipeline/PostEngines.h"
 
 #include "pipeline/UnitQuad.h"
-#include "render/GL.h"
 #include "render/Uniform.h"
 
 namespace {
@@ -94,7 +93,7 @@ void DistortEngine::render(const RenderContext& context, const Ref<SamplerSet>& 
     Device& device = *context;
     device.bindFramebuffer(target);
     static const float clear[4] = {0, 0, 0, 0};
-    gl.ClearBufferfv(GL_COLOR, 0, clear);
+    device.clearColour(0, clear);
     device.useProgram(program);
     device.bindSamplerSet(samplers);
     setUniform(*program, "direction", {direction[0], direction[1]});
@@ -213,7 +212,7 @@ void LightStreaksEngine::render(const RenderContext& context, const PassSamplers
     replacing.enable = false;
 
     device.bindFramebuffer(targetB);
-    gl.Clear(GL_COLOR_BUFFER_BIT);
+    device.clearColour(0, {0, 0, 0, 1});
     device.applyBlendState(additive);
     device.useProgram(program);
     setUniform(*program, "TexelSize", {texelB[0], texelB[1]});

@@ -42,7 +42,41 @@ Device::Device() : indexElementType(GL_UNSIGNED_SHORT)
     bound.vertexArray = new VertexArrayObject;
     bound.vertexArray->create();
     bound.vertexArray->bind();
-    gl.Enable(GL_CULL_FACE);
+    sendMirror();
+}
+
+void Device::sendMirror()
+{
+    const BlendState blendRecord = blend;
+    const DepthStencilState depthStencilRecord = depthStencil;
+    const RasterizerState rasterizerRecord = rasterizer;
+    // Blend function and equation, depth function, stencil settings and polygon offset
+    // values go to GL only while their switch is on: send them switched on, then the
+    // records as they are.
+    BlendState blendOn = blendRecord;
+    blendOn.enable = true;
+    DepthStencilState testsOn = depthStencilRecord;
+    testsOn.depthTest = true;
+    testsOn.stencilTest = true;
+    RasterizerState offsetOn = rasterizerRecord;
+    offsetOn.polygonOffset.enable = true;
+
+    alwaysSend = true;
+    applyBlendState(blendOn);
+    applyBlendState(blendRecord);
+    applyDepthStencilState(testsOn);
+    applyDepthStencilState(depthStencilRecord);
+    // The colour clamps are left alone: a core context rejects two of them, and its read
+    // clamp starts at "fixed-point only", which the record cannot express (the show never
+    // changes them).
+    applyRasterization(offsetOn);
+    applyRasterization(rasterizerRecord);
+    alwaysSend = false;
+
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.UseProgram(0);
+    gl.BindBuffer(toGL(BufferTarget::Array), 0);
+    gl.Disable(GL_RASTERIZER_DISCARD);
 }
 
 Device::~Device()
@@ -273,6 +307,12 @@ void Device::applyDepthStencilState(const DepthStencilState& r)
 
 void Device::applyRasterizerState(const RasterizerState& r)
 {
+    applyRasterization(r);
+    applyColourClamps(r);
+}
+
+void Device::applyRasterization(const RasterizerState& r)
+{
     RasterizerState& c = rasterizer;
     switchIfChanged(GL_CULL_FACE, c.cull, r.cull);
     if (mustSend(r.frontFace != c.frontFace)) {
@@ -292,6 +332,25 @@ void Device::applyRasterizerState(const RasterizerState& r)
         gl.LineWidth(r.lineWidth);
         c.lineWidth = r.lineWidth;
     }
+    const PolygonOffset& offset = r.polygonOffset;
+    switchIfChanged(GL_POLYGON_OFFSET_FILL, c.polygonOffset.enable, offset.enable);
+    if (offset.enable && mustSend(offset.factor != c.polygonOffset.factor || offset.units != c.polygonOffset.units)) {
+        gl.PolygonOffset(offset.factor, offset.units);
+        c.polygonOffset = offset;
+    }
+    switchIfChanged(GL_PROGRAM_POINT_SIZE, c.programPointSize, r.programPointSize);
+}
+
+void Device::setProgramPointSize(bool on)
+{
+    RasterizerState state = rasterizer;
+    state.programPointSize = on;
+    applyRasterization(state);
+}
+
+void Device::applyColourClamps(const RasterizerState& r)
+{
+    RasterizerState& c = rasterizer;
     // Only the read clamp exists on a core context; see RasterizerState.
     const struct {
         GLenum target;
@@ -355,9 +414,41 @@ void Device::reset()
     programSwitching = true;
     samplerSwitching = true;
     feedbackActive = false;
-    // Sent even though the mirror says so already: a frame starts from known culling
-    // whatever direct GL calls the last one made.
-    gl.Enable(GL_CULL_FACE);
+}
+
+void Device::clearColour(int32_t drawBuffer, const float (&rgba)[4])
+{
+    const BlendState& c = blend;
+    const bool masked = !(c.writeRed && c.writeGreen && c.writeBlue && c.writeAlpha);
+    if (mustSend(masked))
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.ClearBufferfv(GL_COLOR, drawBuffer, rgba);
+    if (mustSend(masked))
+        gl.ColorMask(c.writeRed, c.writeGreen, c.writeBlue, c.writeAlpha);
+}
+
+void Device::clearDepthStencil(float depth, int32_t stencil)
+{
+    const DepthStencilState& c = depthStencil;
+    const bool depthMasked = !c.depthWrite;
+    const bool stencilMasked = c.stencilMask != 0xFFFFFFFFu;
+    if (mustSend(depthMasked))
+        gl.DepthMask(GL_TRUE);
+    if (mustSend(stencilMasked))
+        gl.StencilMask(0xFFFFFFFFu);
+    gl.ClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencil);
+    if (mustSend(depthMasked))
+        gl.DepthMask(c.depthWrite);
+    if (mustSend(stencilMasked))
+        gl.StencilMask(c.stencilMask);
+}
+
+void Device::clearTarget(const float (&rgba)[4])
+{
+    const int32_t colourBuffers = bound.framebuffer ? bound.framebuffer->drawBufferCount : 1;
+    for (int32_t i = 0; i < colourBuffers; ++i)
+        clearColour(i, rgba);
+    clearDepthStencil(1.0f, 0);
 }
 
 void Device::setUniformsOn(const Program& program, const std::function<void(const Program&)>& set) const

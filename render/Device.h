@@ -25,8 +25,9 @@
 
 class Device : public Object {
 public:
-    // Needs the GL context current: makes and binds the one vertex array object and
-    // switches culling on to match the mirror. Loads the GL dispatch table if needed.
+    // Needs the GL context current: makes and binds the one vertex array object and sends
+    // every state the mirror records, so the mirror is true from the start whatever an
+    // earlier user of the context left behind. Loads the GL dispatch table if needed.
     Device();
     // Needs the GL context current as well.
     ~Device() override;
@@ -57,11 +58,15 @@ public:
     void bindSamplerSet(const Ref<SamplerSet>& samplers);
 
     // Bring GL to the record, sending only what differs from the mirror. While blending is
-    // off its factors and equation are neither compared nor sent. Point size and line
-    // width count as changed only beyond 0.1.
+    // off its factors and equation are neither compared nor sent; the same holds for the
+    // polygon offset's values while it is off. Point size and line width count as changed
+    // only beyond 0.1.
     void applyBlendState(const BlendState& state);
     void applyDepthStencilState(const DepthStencilState& state);
     void applyRasterizerState(const RasterizerState& state);
+    // Switches shaders setting the point size on or off, leaving the rest of the
+    // rasterizer record as it is.
+    void setProgramPointSize(bool on);
 
     // Stores a 4x4 matrix in slot 0-6 and uploads it when the current program declares the
     // slot's uniform. Other slots are ignored.
@@ -70,6 +75,15 @@ public:
     void setProjection(const Matrix4& projection);
     // The same for the 3x3 normal matrices, slots 7-8.
     void setNormalMatrix(int32_t slot, const Matrix3& matrix);
+
+    // Clears the bound target: one draw buffer to a colour, or depth and stencil (the
+    // window's or a framebuffer object's). All channels are written whatever the write
+    // masks in the mirror; the masks are opened for the clear and put back after it, so
+    // the mirror stays true. The scissor test, when on, limits the clear as it does a draw.
+    void clearColour(int32_t drawBuffer, const float (&rgba)[4]);
+    void clearDepthStencil(float depth, int32_t stencil);
+    // Every draw buffer of the bound target to a colour, depth to 1 and stencil to 0.
+    void clearTarget(const float (&rgba)[4]);
 
     // The per-frame defaults: blending, depth and stencil off, culling back faces, all
     // matrices identity (stored only), nothing bound but the framebuffer (untouched), both
@@ -124,6 +138,9 @@ private:
     bool mustSend(bool differs) const;
     // Sends an on/off capability when mustSend says so, and updates the mirror.
     void switchIfChanged(uint32_t capability, bool& mirrored, bool wanted);
+    void applyRasterization(const RasterizerState& state);
+    void applyColourClamps(const RasterizerState& state);
+    void sendMirror();
     void disableAttributeArrays(const Program& program) const;
     void unbindTextures(const SamplerSet& samplers) const;
     void uploadMatrix(int32_t slot) const;

@@ -55,6 +55,14 @@ struct DepthStencilState {
     StencilOp depthPass = StencilOp::Keep;
 };
 
+// Depth bias of filled polygons (GL_POLYGON_OFFSET_FILL, glPolygonOffset). The shadow
+// maps use it against self-shadowing.
+struct PolygonOffset {
+    bool enable = false;
+    float factor = 0.0f;
+    float units = 0.0f;
+};
+
 struct RasterizerState {
     float pointSize = 1.0f;
     // Widths above 1 are not available on a forward-compatible core context (GL reports
@@ -70,4 +78,7 @@ struct RasterizerState {
     bool clampFragmentColor = true;
     bool clampVertexColor = true;
     bool clampReadColor = true;
+    PolygonOffset polygonOffset;
+    // Shaders set the point size (gl_PointSize) instead of pointSize.
+    bool programPointSize = false;
 };

@@ -1,7 +1,5 @@
 #include "render/State.h"
 
-#include "render/GL.h"
-
 GBufferBlendState::GBufferBlendState(const BlendState& state) : BlendStateNode(state)
 {
     blend.writeAlpha = false;
@@ -35,7 +33,7 @@ void BlendDepthStencilStateNode::restore(StateSet& set)
 void ProgramNode::apply(StateSet& set)
 {
     if (pointSize)
-        gl.Enable(GL_PROGRAM_POINT_SIZE);
+        set.beginProgramPointSize();
     set.pushProgram(set.shadowPass && shadowProgram ? shadowProgram : program);
 }
 
@@ -43,5 +41,5 @@ void ProgramNode::restore(StateSet& set)
 {
     set.popProgram();
     if (pointSize)
-        gl.Disable(GL_PROGRAM_POINT_SIZE);
+        set.endProgramPointSize();
 }

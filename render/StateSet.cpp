@@ -42,6 +42,16 @@ void StateSet::reset()
     samplerStack.clear();
     programStack.clear();
     shadowPass = false;
+    polygonOffset = PolygonOffset{};
+    pointSizeScopes = 0;
+}
+
+RasterizerState StateSet::scoped(const RasterizerState& state) const
+{
+    RasterizerState applied = state;
+    applied.polygonOffset = polygonOffset;
+    applied.programPointSize = pointSizeScopes > 0;
+    return applied;
 }
 
 void StateSet::pushBlend(const BlendState& state)
@@ -66,12 +76,30 @@ void StateSet::popDepthStencil()
 
 void StateSet::pushRasterizer(const RasterizerState& state)
 {
-    push(rasterizerStack, state, *device, &Device::applyRasterizerState);
+    rasterizerStack.push_back(state);
+    device->applyRasterizerState(scoped(state));
 }
 
 void StateSet::popRasterizer()
 {
-    pop(rasterizerStack, *device, &Device::applyRasterizerState);
+    assert(!rasterizerStack.empty() && "pop without a matching push");
+    if (rasterizerStack.empty())
+        return;
+    rasterizerStack.pop_back();
+    if (!rasterizerStack.empty())
+        device->applyRasterizerState(scoped(rasterizerStack.back()));
+}
+
+void StateSet::beginProgramPointSize()
+{
+    if (pointSizeScopes++ == 0)
+        device->setProgramPointSize(true);
+}
+
+void StateSet::endProgramPointSize()
+{
+    if (pointSizeScopes > 0 && --pointSizeScopes == 0)
+        device->setProgramPointSize(false);
 }
 
 void StateSet::pushSamplerSet(const Ref<SamplerSet>& samplers)

@@ -15,8 +15,9 @@
 class StateSet : public Object {
 public:
     // Empties every stack, then pushes the default blend, depth-stencil and rasterizer
-    // records without applying them; shadowPass false. The device's own per-frame
-    // defaults differ in one point: depth testing is on here (LessEqual).
+    // records without applying them; shadowPass false, no polygon offset, no point-size
+    // scope open. The device's own per-frame defaults differ in one point: depth testing
+    // is on here (LessEqual).
     void reset();
 
     void pushBlend(const BlendState& state);
@@ -25,6 +26,10 @@ public:
     void popDepthStencil();
     void pushRasterizer(const RasterizerState& state);
     void popRasterizer();
+    // Scopes in which shaders set the point size, around the subtree of a program node
+    // that asks for it; they nest. Only that one rasterizer setting changes.
+    void beginProgramPointSize();
+    void endProgramPointSize();
     // When the sampler or program stack runs empty nothing is re-bound: the popped set or
     // program stays bound on the device.
     void pushSamplerSet(const Ref<SamplerSet>& samplers);
@@ -44,4 +49,13 @@ public:
     std::vector<Ref<SamplerSet>> samplerStack;
     std::vector<Ref<Program>> programStack;
     bool shadowPass = false; // a shadow map is being drawn: ProgramNodes pick their shadow program
+    // The depth bias of the whole walk, set by the owner after reset (the shadow maps).
+    PolygonOffset polygonOffset;
+
+private:
+    // A rasterizer record as the walk applies it: with the walk's polygon offset and the
+    // point-size scope, which hold over every record pushed inside them.
+    RasterizerState scoped(const RasterizerState& state) const;
+
+    int32_t pointSizeScopes = 0;
 };

@@ -108,18 +108,22 @@ void Texture::setParams(const TextureParams& wanted)
 
 void Texture::bind() const
 {
-    if (target == TextureTarget::Renderbuffer)
-        gl.BindRenderbuffer(GL_RENDERBUFFER, name);
-    else
-        gl.BindTexture(toGL(target), name);
+    bindName(name);
 }
 
 void Texture::unbind() const
 {
-    if (target == TextureTarget::Renderbuffer)
-        gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
-    else
-        gl.BindTexture(toGL(target), 0);
+    bindName(0);
+}
+
+void Texture::bindName(uint32_t object) const
+{
+    if (target == TextureTarget::Renderbuffer) {
+        gl.BindRenderbuffer(GL_RENDERBUFFER, object);
+        return;
+    }
+    gl.ActiveTexture(GL_TEXTURE0 + GLenum(textureWorkUnit));
+    gl.BindTexture(toGL(target), object);
 }
 
 void Texture::generateBound(TextureFormat newFormat, bool clampToEdge)
@@ -180,6 +184,13 @@ void Texture2D::generateMipmaps() const
 {
     bind();
     gl.GenerateMipmap(GL_TEXTURE_2D);
+    unbind();
+}
+
+void Texture2D::copyFromReadFramebuffer() const
+{
+    bind();
+    gl.CopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
     unbind();
 }
 

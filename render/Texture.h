@@ -21,6 +21,11 @@ struct TextureParams {
     bool compare = false;
 };
 
+// The texture unit of every bind outside drawing (uploads, mipmap builds, copies): one
+// that no sampler set uses, so such work never disturbs what the device has bound for
+// drawing. The highest unit a GL 3.3 fragment stage is sure to have.
+constexpr int32_t textureWorkUnit = 15;
+
 inline bool isCompressed(TextureFormat format)
 {
     return format >= TextureFormat::DXT1 && format <= TextureFormat::DXT5;
@@ -47,6 +52,7 @@ public:
     // The mirror, to be modified and handed back to setParams.
     TextureParams params() const { return mirror; }
 
+    // On the work unit (textureWorkUnit), which they leave active.
     void bind() const;
     void unbind() const;
 
@@ -61,6 +67,8 @@ protected:
     void generateBound(TextureFormat newFormat, bool clampToEdge);
 
 private:
+    void bindName(uint32_t object) const;
+
     TextureParams mirror;
 };
 
@@ -84,6 +92,8 @@ public:
     // compressedImageSize counts them; the caller binds the texture.
     void uploadCompressed(int32_t levels, const void* data) const;
     void generateMipmaps() const;
+    // Level 0 from the bottom-left corner of the read framebuffer, the texture's size.
+    void copyFromReadFramebuffer() const;
 
     int32_t width = 0;
     int32_t height = 0;

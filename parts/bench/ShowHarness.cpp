@@ -29,8 +29,7 @@ ShowHarness::~ShowHarness()
 void ShowHarness::frame(const std::vector<Part*>& parts, float beat)
 {
     device->reset();
-    gl.ClearColor(0, 0, 0, 0);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    device->clearTarget({0, 0, 0, 0});
     RenderContext renderContext = device;
     for (Part* part : parts) {
         part->update(beat);

@@ -208,15 +208,15 @@ TEST_F(RirazoSceneGLTest, TheFlowStartsFromThePaintingNotFromWhatTheTextureHeld)
 {
     Ref<Rirazo> rirazo = built();
     ASSERT_TRUE(rirazo->feedback);
-    const int32_t w = rirazo->feedbackWidth, h = rirazo->feedbackHeight;
+    const int32_t w = rirazo->feedback->width, h = rirazo->feedback->height;
     ASSERT_GT(w, 0);
     const uint8_t magenta[3] = {255, 0, 255};
     std::vector<uint8_t> loud(size_t(w * h * 4));
     for (size_t i = 0; i < loud.size(); i += 4)
         std::memcpy(&loud[i], magenta, 3), loud[i + 3] = 255;
-    glBindTexture(GL_TEXTURE_2D, rirazo->feedback->name);
+    rirazo->feedback->bind();
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, loud.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
+    rirazo->feedback->unbind();
     ASSERT_GT(shareOf(*rirazo->feedback, magenta), 0.99f);
 
     for (float beat : {192.0f, 192.05f}) {

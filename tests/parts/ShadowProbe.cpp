@@ -25,12 +25,12 @@ constexpr int32_t minimumLight = 6;
 
 std::vector<float> readDepthTexture(const Texture& depth, int32_t& width, int32_t& height)
 {
-    glBindTexture(GL_TEXTURE_2D, depth.name);
+    depth.bind();
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
     std::vector<float> texels(size_t(width) * size_t(height));
     glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, texels.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
+    depth.unbind();
     return texels;
 }
 

@@ -58,9 +58,9 @@ TEST(DeviceLifetime, CreatesBindsAndFinallyDeletesTheOneVertexArray)
         Ref<Device> device(new Device);
         const GLuint vao = device->vertexArray()->name;
         EXPECT_NE(vao, 0u);
-        EXPECT_EQ(fake.names(), (std::vector<std::string>{"glGenVertexArrays", "glBindVertexArray", "glEnable"}));
+        ASSERT_GE(fake.calls().size(), 2u);
+        EXPECT_EQ(fake.calls()[0].name, "glGenVertexArrays");
         EXPECT_EQ(fake.calls()[1], GLCall("glBindVertexArray", {double(vao)}));
-        EXPECT_EQ(fake.calls()[2], GLCall("glEnable", {GL_CULL_FACE}));
         EXPECT_TRUE(device->rasterizerCache().cull);
         EXPECT_EQ(device->indexType(), GLenum(GL_UNSIGNED_SHORT));
         EXPECT_EQ(device->indexSize(), 2);
@@ -258,6 +258,120 @@ TEST_F(DeviceTest, RasterizerSendsOnlyWhatDiffersInOrder)
     fake.clear();
     device->applyRasterizerState(state);
     EXPECT_EQ(fake.calls(), Calls{});
+}
+
+// Like blending, the offset's values go with the switch: not sent while it is off, and a
+// change of values alone sends only the values.
+TEST_F(DeviceTest, PolygonOffsetValuesGoOnlyWhileItIsOn)
+{
+    RasterizerState off;
+    off.polygonOffset = {false, 2, 4};
+    RasterizerState on = off;
+    on.polygonOffset.enable = true;
+    RasterizerState steeper = on;
+    steeper.polygonOffset.factor = 3;
+    struct Step {
+        const char* label;
+        const RasterizerState& state;
+        Calls expected;
+    };
+    const Step steps[] = {
+        {"values while off", off, {}},
+        {"on", on, {{"glEnable", {GL_POLYGON_OFFSET_FILL}}, {"glPolygonOffset", {2, 4}}}},
+        {"new factor", steeper, {{"glPolygonOffset", {3, 4}}}},
+        {"off again", off, {{"glDisable", {GL_POLYGON_OFFSET_FILL}}}},
+        {"on with the values last sent", steeper, {{"glEnable", {GL_POLYGON_OFFSET_FILL}}}},
+    };
+    for (const Step& step : steps) {
+        fake.clear();
+        device->applyRasterizerState(step.state);
+        EXPECT_EQ(fake.calls(), step.expected) << step.label;
+    }
+}
+
+TEST_F(DeviceTest, ProgramPointSizeChangesOnlyThatSetting)
+{
+    RasterizerState frontCulled;
+    frontCulled.cullFace = CullFace::Front;
+    device->applyRasterizerState(frontCulled);
+    fake.clear();
+    device->setProgramPointSize(true);
+    device->setProgramPointSize(true);
+    EXPECT_EQ(fake.calls(), (Calls{{"glEnable", {GL_PROGRAM_POINT_SIZE}}}));
+    EXPECT_EQ(device->rasterizerCache().cullFace, CullFace::Front);
+    fake.clear();
+    device->applyRasterizerState(frontCulled);
+    EXPECT_EQ(fake.calls(), (Calls{{"glDisable", {GL_PROGRAM_POINT_SIZE}}}));
+}
+
+// ---------------------------------------------------------------- clearing
+
+// A clear writes every channel it names whatever the mirror's masks say: a closed mask is
+// opened around the clear call and put back, an open one is not touched.
+TEST_F(DeviceTest, ClearsOpenClosedWriteMasksAroundTheClearOnly)
+{
+    BlendState noAlpha;
+    noAlpha.writeAlpha = false;
+    DepthStencilState readOnlyDepth;
+    readOnlyDepth.depthWrite = false;
+    DepthStencilState stencilByte;
+    stencilByte.stencilTest = true;
+    stencilByte.stencilMask = 0xFF;
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    const auto clearGrey = [&](Device& d) { d.clearColour(1, grey); };
+    const auto clearDepth = [](Device& d) { d.clearDepthStencil(0.25f, 3); };
+    const GLCall colourClear{"glClearBufferfv", {GL_COLOR, 1, pointerArg(grey)}};
+    const GLCall depthClear{"glClearBufferfi", {GL_DEPTH_STENCIL, 0, 0.25, 3}};
+    struct Case {
+        const char* label;
+        std::function<void(Device&)> state;
+        std::function<void(Device&)> clear;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {"colour, all written", [](Device&) {}, clearGrey, {colourClear}},
+        {"colour, alpha masked", [&](Device& d) { d.applyBlendState(noAlpha); }, clearGrey,
+         {{"glColorMask", {1, 1, 1, 1}}, colourClear, {"glColorMask", {1, 1, 1, 0}}}},
+        {"depth and stencil, all written", [](Device&) {}, clearDepth, {depthClear}},
+        {"depth masked", [&](Device& d) { d.applyDepthStencilState(readOnlyDepth); }, clearDepth,
+         {{"glDepthMask", {1}}, depthClear, {"glDepthMask", {0}}}},
+        {"stencil masked", [&](Device& d) { d.applyDepthStencilState(stencilByte); }, clearDepth,
+         {{"glStencilMask", {0xFFFFFFFF}}, depthClear, {"glStencilMask", {0xFF}}}},
+    };
+    for (const Case& c : cases) {
+        Ref<Device> fresh(new Device);
+        c.state(*fresh);
+        const BlendState blendBefore = fresh->blendCache();
+        fake.clear();
+        c.clear(*fresh);
+        EXPECT_EQ(fake.calls(), c.expected) << c.label;
+        EXPECT_EQ(fresh->blendCache().writeAlpha, blendBefore.writeAlpha) << c.label;
+    }
+}
+
+TEST_F(DeviceTest, ClearTargetClearsEveryDrawBufferThenDepthAndStencil)
+{
+    const float black[4] = {0, 0, 0, 1};
+    const GLCall depthClear{"glClearBufferfi", {GL_DEPTH_STENCIL, 0, 1, 0}};
+    const auto colourClear = [&](int buffer) { return GLCall{"glClearBufferfv", {GL_COLOR, double(buffer), pointerArg(black)}}; };
+
+    device->clearTarget(black);
+    EXPECT_EQ(fake.calls(), (Calls{colourClear(0), depthClear})) << "the window: one colour buffer";
+
+    Ref<Framebuffer> gbuffer(new Framebuffer);
+    gbuffer->name = 4;
+    gbuffer->drawBufferCount = 2;
+    device->bindFramebuffer(gbuffer);
+    fake.clear();
+    device->clearTarget(black);
+    EXPECT_EQ(fake.calls(), (Calls{colourClear(0), colourClear(1), depthClear}));
+
+    Ref<Framebuffer> shadowMap(new Framebuffer);
+    shadowMap->name = 5;
+    device->bindFramebuffer(shadowMap);
+    fake.clear();
+    device->clearTarget(black);
+    EXPECT_EQ(fake.calls(), (Calls{depthClear})) << "a depth-only target";
 }
 
 TEST_F(DeviceTest, PointSizeAndLineWidthChangeOnlyBeyondATenth)
@@ -588,7 +702,6 @@ TEST_F(DeviceTest, ResetReturnsEverythingButTheFramebufferToTheFrameDefaults)
                                 {"glBindBuffer", {GL_ELEMENT_ARRAY_BUFFER, 0}},
                                 {"glActiveTexture", {GL_TEXTURE2}},
                                 {"glBindTexture", {GL_TEXTURE_2D, 0}},
-                                {"glEnable", {GL_CULL_FACE}},
                             }));
     const Matrix4 identity4;
     const Matrix3 identity3;
@@ -639,6 +752,7 @@ TEST_F(DeviceTest, AlwaysSendRepeatsWhatTheMirrorAlreadyHolds)
         {"rasterizer", [&](Device& d) { d.applyRasterizerState(raster); },
          {{"glEnable", {GL_CULL_FACE}}, {"glFrontFace", {GL_CCW}}, {"glCullFace", {GL_BACK}},
           {"glDisable", {GL_SCISSOR_TEST}}, {"glPointSize", {1}}, {"glLineWidth", {1}},
+          {"glDisable", {GL_POLYGON_OFFSET_FILL}}, {"glDisable", {GL_PROGRAM_POINT_SIZE}},
           {"glClampColor", {GL_CLAMP_FRAGMENT_COLOR, GL_TRUE}}, {"glClampColor", {GL_CLAMP_VERTEX_COLOR, GL_TRUE}},
           {"glClampColor", {GL_CLAMP_READ_COLOR, GL_FALSE}}}},
         {"window framebuffer", [](Device& d) { d.bindWindowFramebuffer(320, 200); },
@@ -666,11 +780,10 @@ TEST_F(DeviceTest, AlwaysSendResetsBindingsTheMirrorHasNot)
     fake.clear();
     device->reset();
     const Calls calls = fake.calls();
-    const Calls unbinds(calls.end() - 4, calls.end());
+    const Calls unbinds(calls.end() - 3, calls.end());
     EXPECT_EQ(unbinds, (Calls{{"glUseProgram", {0}},
                               {"glBindBuffer", {GL_ARRAY_BUFFER, 0}},
-                              {"glBindBuffer", {GL_ELEMENT_ARRAY_BUFFER, 0}},
-                              {"glEnable", {GL_CULL_FACE}}}));
+                              {"glBindBuffer", {GL_ELEMENT_ARRAY_BUFFER, 0}}}));
 }
 
 // ---------------------------------------------------------------- transform feedback

@@ -143,6 +143,62 @@ TEST_F(StateSetTest, ProgramNodeWithPointSizeSwitchesItAroundThePushAndPop)
     EXPECT_EQ(set->currentProgram(), outerProgram);
 }
 
+// Point size set by shaders and the walk's polygon offset hold over a whole scope: a
+// rasterizer node inside it changes culling, not them, and popping it keeps them too.
+TEST_F(StateSetTest, RasterizerNodesInsideAScopeKeepItsPointSizeAndOffset)
+{
+    RasterizerState bothSides;
+    bothSides.cull = false;
+    RasterizerStateNode doubleSided(bothSides);
+    ProgramNode points(programNamed(5), true);
+    const PolygonOffset bias{true, 2, 4};
+    struct Case {
+        const char* label;
+        bool pointSizeScope;
+        PolygonOffset walkOffset;
+    };
+    const Case cases[] = {
+        {"point-size scope", true, {}},
+        {"walk with an offset", false, bias},
+        {"both", true, bias},
+    };
+    for (const Case& c : cases) {
+        set->reset();
+        set->polygonOffset = c.walkOffset;
+        if (c.pointSizeScope)
+            points.apply(*set);
+        for (int step = 0; step < 2; ++step) {
+            if (step == 0)
+                doubleSided.apply(*set);
+            else
+                doubleSided.restore(*set);
+            const RasterizerState& applied = set->device->rasterizerCache();
+            EXPECT_EQ(applied.cull, step == 1) << c.label;
+            EXPECT_EQ(applied.programPointSize, c.pointSizeScope) << c.label << " step " << step;
+            EXPECT_EQ(applied.polygonOffset.enable, c.walkOffset.enable) << c.label << " step " << step;
+        }
+        if (c.pointSizeScope)
+            points.restore(*set);
+        EXPECT_FALSE(set->device->rasterizerCache().programPointSize) << c.label;
+    }
+    set->reset();
+    EXPECT_FALSE(set->polygonOffset.enable);
+}
+
+TEST_F(StateSetTest, NestedPointSizeScopesSwitchOnlyAtTheOutermost)
+{
+    ProgramNode outer(programNamed(5), true);
+    ProgramNode inner(programNamed(6), true);
+    outer.apply(*set);
+    inner.apply(*set);
+    fake.clear();
+    inner.restore(*set);
+    EXPECT_EQ(fake.calls(), (Calls{{"glUseProgram", {5}}})) << "the outer node still wants shader point sizes";
+    fake.clear();
+    outer.restore(*set);
+    EXPECT_EQ(fake.named("glDisable"), (Calls{{"glDisable", {GL_PROGRAM_POINT_SIZE}}}));
+}
+
 TEST_F(StateSetTest, EmptiedSamplerAndProgramStacksLeaveTheLastBindingInPlace)
 {
     Ref<SamplerSet> samplers(new SamplerSet);

@@ -59,6 +59,7 @@ TEST(TextureCreate, EveryFormatAllocatesAndMirrorsAsItsTableRowSays)
         EXPECT_EQ(p.wrapS, TextureWrap::Repeat) << label;
 
         Calls expected = {{"glGenTextures", {1, pointerArg(&texture->name)}},
+                          {"glActiveTexture", {GL_TEXTURE15}},
                           {"glBindTexture", {GL_TEXTURE_2D, double(name)}},
                           {"glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR}}};
         const bool uncompressed = row.pixelFormat != 0;
@@ -75,6 +76,7 @@ TEST(TextureCreate, EveryFormatAllocatesAndMirrorsAsItsTableRowSays)
         if (uncompressed)
             expected.push_back({"glTexImage2D", {GL_TEXTURE_2D, 0, double(row.internalFormat), 8, 4, 0,
                                                  double(row.pixelFormat), double(row.pixelType), 0}});
+        expected.push_back({"glActiveTexture", {GL_TEXTURE15}});
         expected.push_back({"glBindTexture", {GL_TEXTURE_2D, 0}});
         EXPECT_EQ(fake.calls(), expected) << label;
     }
@@ -253,14 +255,33 @@ TEST(TextureCreate, OneDimensionalAndRenderbufferSequences)
     EXPECT_EQ(fake.names(), (std::vector<std::string>{"glDeleteTextures", "glDeleteRenderbuffers"}));
 }
 
-TEST(TextureCreate, GenerateMipmapsBindsAroundTheCall)
+// Work on a texture outside drawing binds it on the work unit only, never on a unit a
+// sampler set may hold, and unbinds it after.
+TEST(TextureCreate, MipmapsAndCopiesBindOnTheWorkUnitAroundTheCall)
 {
     FakeGL fake;
     Ref<Texture2D> texture(new Texture2D);
-    texture->create(4, 4, TextureFormat::RGBA8);
-    fake.clear();
-    texture->generateMipmaps();
-    EXPECT_EQ(fake.names(), (std::vector<std::string>{"glBindTexture", "glGenerateMipmap", "glBindTexture"}));
+    texture->create(64, 32, TextureFormat::RGBA8);
+    const double name = texture->name;
+    struct Case {
+        const char* label;
+        void (Texture2D::*work)() const;
+        GLCall call;
+    };
+    const Case cases[] = {
+        {"mipmaps", &Texture2D::generateMipmaps, {"glGenerateMipmap", {GL_TEXTURE_2D}}},
+        {"copy", &Texture2D::copyFromReadFramebuffer, {"glCopyTexSubImage2D", {GL_TEXTURE_2D, 0, 0, 0, 0, 0, 64, 32}}},
+    };
+    for (const Case& c : cases) {
+        fake.clear();
+        (texture.get()->*c.work)();
+        EXPECT_EQ(fake.calls(), (Calls{{"glActiveTexture", {GL_TEXTURE15}},
+                                       {"glBindTexture", {GL_TEXTURE_2D, name}},
+                                       c.call,
+                                       {"glActiveTexture", {GL_TEXTURE15}},
+                                       {"glBindTexture", {GL_TEXTURE_2D, 0}}}))
+            << c.label;
+    }
 }
 
 } // namespace
