@@ -171,7 +171,7 @@ TEST_F(PostEnginesTest, LightStreaksRunEvenPassesOfTwoFiltersEach)
         EXPECT_EQ(first.sent.at(Direction), (std::vector<double>{1, 1}));
         EXPECT_EQ(second.sent.at(Direction), (std::vector<double>{-1, 1}));
     }
-    EXPECT_EQ(fake.named("glClear").size(), 1u);
+    EXPECT_EQ(fake.named("glClearBufferfv").size(), 1u);
 }
 
 TEST_F(PostEnginesTest, LightStreaksWithNoIterationsOnlyClearTargetB)
@@ -181,7 +181,7 @@ TEST_F(PostEnginesTest, LightStreaksWithNoIterationsOnlyClearTargetB)
     fake.clear();
     streaks->render(device, threeSets(), 0);
     EXPECT_TRUE(drawsOf(fake.calls()).empty());
-    ASSERT_EQ(fake.named("glClear").size(), 1u);
+    ASSERT_EQ(fake.named("glClearBufferfv").size(), 1u);
     EXPECT_EQ(fake.named("glBindFramebuffer").back().args[1], 8.0);
 }
 
