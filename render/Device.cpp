@@ -416,39 +416,49 @@ void Device::reset()
     feedbackActive = false;
 }
 
+void Device::withOpenMasks(bool colour, bool depthAndStencil, const std::function<void()>& clear) const
+{
+    const BlendState& b = blend;
+    const DepthStencilState& d = depthStencil;
+    const bool colourMasked = colour && mustSend(!(b.writeRed && b.writeGreen && b.writeBlue && b.writeAlpha));
+    const bool depthMasked = depthAndStencil && mustSend(!d.depthWrite);
+    const bool stencilMasked = depthAndStencil && mustSend(d.stencilMask != 0xFFFFFFFFu);
+    if (colourMasked)
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (depthMasked)
+        gl.DepthMask(GL_TRUE);
+    if (stencilMasked)
+        gl.StencilMask(0xFFFFFFFFu);
+    clear();
+    if (colourMasked)
+        gl.ColorMask(b.writeRed, b.writeGreen, b.writeBlue, b.writeAlpha);
+    if (depthMasked)
+        gl.DepthMask(d.depthWrite);
+    if (stencilMasked)
+        gl.StencilMask(d.stencilMask);
+}
+
 void Device::clearColour(int32_t drawBuffer, const float (&rgba)[4])
 {
-    const BlendState& c = blend;
-    const bool masked = !(c.writeRed && c.writeGreen && c.writeBlue && c.writeAlpha);
-    if (mustSend(masked))
-        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.ClearBufferfv(GL_COLOR, drawBuffer, rgba);
-    if (mustSend(masked))
-        gl.ColorMask(c.writeRed, c.writeGreen, c.writeBlue, c.writeAlpha);
+    withOpenMasks(true, false, [&] { gl.ClearBufferfv(GL_COLOR, drawBuffer, rgba); });
 }
 
 void Device::clearDepthStencil(float depth, int32_t stencil)
 {
-    const DepthStencilState& c = depthStencil;
-    const bool depthMasked = !c.depthWrite;
-    const bool stencilMasked = c.stencilMask != 0xFFFFFFFFu;
-    if (mustSend(depthMasked))
-        gl.DepthMask(GL_TRUE);
-    if (mustSend(stencilMasked))
-        gl.StencilMask(0xFFFFFFFFu);
-    gl.ClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencil);
-    if (mustSend(depthMasked))
-        gl.DepthMask(c.depthWrite);
-    if (mustSend(stencilMasked))
-        gl.StencilMask(c.stencilMask);
+    withOpenMasks(false, true, [&] { gl.ClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencil); });
 }
 
 void Device::clearTarget(const float (&rgba)[4])
 {
-    const int32_t colourBuffers = bound.framebuffer ? bound.framebuffer->drawBufferCount : 1;
-    for (int32_t i = 0; i < colourBuffers; ++i)
-        clearColour(i, rgba);
-    clearDepthStencil(1.0f, 0);
+    // One glClear, as the window has always been cleared: clearing its colour with
+    // glClearBufferfv instead moved pixels of the show's stills. GL's clear values are
+    // set here every time, so no caller depends on what another left.
+    withOpenMasks(true, true, [&] {
+        gl.ClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+        gl.ClearDepth(1.0);
+        gl.ClearStencil(0);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    });
 }
 
 void Device::setUniformsOn(const Program& program, const std::function<void(const Program&)>& set) const

@@ -2,7 +2,8 @@
 // fixed-function state the engine touches and remembers what is bound (framebuffer,
 // program, vertex and index buffer, sampler set); every change is compared with the
 // mirror first, so a state call reaches GL only when a value really changes. It also
-// holds the nine standard matrices and uploads them to programs that declare them.
+// holds the nine standard matrices and uploads them to programs that declare them, and
+// clears targets, so that the write masks a clear depends on are its business too.
 // Resources (buffers, textures, programs) own their GL objects; the device only binds
 // them, and it never derives one matrix from another: callers supply every slot.
 //
@@ -82,7 +83,8 @@ public:
     // the mirror stays true. The scissor test, when on, limits the clear as it does a draw.
     void clearColour(int32_t drawBuffer, const float (&rgba)[4]);
     void clearDepthStencil(float depth, int32_t stencil);
-    // Every draw buffer of the bound target to a colour, depth to 1 and stencil to 0.
+    // Every draw buffer of the bound target to a colour, depth to 1 and stencil to 0
+    // (glClear, with GL's clear values set from the arguments).
     void clearTarget(const float (&rgba)[4]);
 
     // The per-frame defaults: blending, depth and stencil off, culling back faces, all
@@ -141,6 +143,8 @@ private:
     void applyRasterization(const RasterizerState& state);
     void applyColourClamps(const RasterizerState& state);
     void sendMirror();
+    // Runs a clear with the write masks it needs open, putting back what the mirror holds.
+    void withOpenMasks(bool colour, bool depthAndStencil, const std::function<void()>& clear) const;
     void disableAttributeArrays(const Program& program) const;
     void unbindTextures(const SamplerSet& samplers) const;
     void uploadMatrix(int32_t slot) const;

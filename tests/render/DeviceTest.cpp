@@ -349,29 +349,29 @@ TEST_F(DeviceTest, ClearsOpenClosedWriteMasksAroundTheClearOnly)
     }
 }
 
-TEST_F(DeviceTest, ClearTargetClearsEveryDrawBufferThenDepthAndStencil)
+// A whole-target clear sets every clear value it uses itself, so none is inherited from
+// whoever cleared last; closed masks are opened around it like any clear's.
+TEST_F(DeviceTest, ClearTargetSetsItsOwnClearValuesAndOpensClosedMasks)
 {
-    const float black[4] = {0, 0, 0, 1};
-    const GLCall depthClear{"glClearBufferfi", {GL_DEPTH_STENCIL, 0, 1, 0}};
-    const auto colourClear = [&](int buffer) { return GLCall{"glClearBufferfv", {GL_COLOR, double(buffer), pointerArg(black)}}; };
+    const Calls clear = {{"glClearColor", {0.5, 0.25, 0, 1}},
+                         {"glClearDepth", {1}},
+                         {"glClearStencil", {0}},
+                         {"glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT}}};
+    device->clearTarget({0.5f, 0.25f, 0, 1});
+    EXPECT_EQ(fake.calls(), clear);
 
-    device->clearTarget(black);
-    EXPECT_EQ(fake.calls(), (Calls{colourClear(0), depthClear})) << "the window: one colour buffer";
-
-    Ref<Framebuffer> gbuffer(new Framebuffer);
-    gbuffer->name = 4;
-    gbuffer->drawBufferCount = 2;
-    device->bindFramebuffer(gbuffer);
+    BlendState noAlpha;
+    noAlpha.writeAlpha = false;
+    DepthStencilState readOnlyDepth;
+    readOnlyDepth.depthWrite = false;
+    device->applyBlendState(noAlpha);
+    device->applyDepthStencilState(readOnlyDepth);
     fake.clear();
-    device->clearTarget(black);
-    EXPECT_EQ(fake.calls(), (Calls{colourClear(0), colourClear(1), depthClear}));
-
-    Ref<Framebuffer> shadowMap(new Framebuffer);
-    shadowMap->name = 5;
-    device->bindFramebuffer(shadowMap);
-    fake.clear();
-    device->clearTarget(black);
-    EXPECT_EQ(fake.calls(), (Calls{depthClear})) << "a depth-only target";
+    device->clearTarget({0.5f, 0.25f, 0, 1});
+    Calls expected = {{"glColorMask", {1, 1, 1, 1}}, {"glDepthMask", {1}}};
+    expected.insert(expected.end(), clear.begin(), clear.end());
+    expected.insert(expected.end(), {{"glColorMask", {1, 1, 1, 0}}, {"glDepthMask", {0}}});
+    EXPECT_EQ(fake.calls(), expected);
 }
 
 TEST_F(DeviceTest, PointSizeAndLineWidthChangeOnlyBeyondATenth)
