@@ -3,7 +3,7 @@
 #include "parts/PathTube.h"
 #include "parts/RirazoEffects.h"
 
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
 #include "tests/support/Envelopes.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 #include "pipeline/Font.h"
 #include "render/GLTrace.h"
 #include "TestScene.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
 
 #include <string>
 

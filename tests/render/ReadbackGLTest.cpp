@@ -1,5 +1,5 @@
 // Reading the window back, at once and through the two pixel-buffer objects in turn.
-#include "GLContext.h"
+#include "tests/support/GLContext.h"
 #include "render/Readback.h"
 
 #include <vector>

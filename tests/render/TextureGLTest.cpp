@@ -1,5 +1,5 @@
 // Textures and framebuffers on a real (headless) GL 3.3 core context.
-#include "GLContext.h"
+#include "tests/support/GLContext.h"
 #include "render/Device.h"
 #include "render/Framebuffer.h"
 #include "render/Texture.h"
