@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of the file readers with clang and runs each for a bounded
 # time. Usage: fuzz.sh [SECONDS_PER_TARGET [BUILD_DIR]]  (default 25 s, build-fuzz/)
-# BUILD_DIR may be a clang tree of the whole project (test.sh passes its sanitizer tree):
-# only the fuzz targets are built here.
 # Each target starts from its seeds and from the minimised corpus kept in the repository
 # (what longer runs reached), copied into the working corpus BUILD_DIR/corpus, so the run
 # never writes into the checkout and later runs continue from what it found.
@@ -12,7 +10,7 @@ seconds=${1:-25}
 dir=${2:-$root/build-fuzz}
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLYN_FUZZ=ON >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target fuzz_targets
+cmake --build "$dir" -j"$(nproc)"
 rm -rf "$dir/seeds"
 "$dir/make_fuzz_seeds" "$dir/seeds"
 cp -r "$root/anim/fuzz/seeds" "$dir/seeds/lws"

@@ -9,8 +9,8 @@
 #include "parts/Schedule.h"
 #include "platform/StartupFailure.h"
 #include "tests/assets/Fixtures.h"
-#include "tests/support/ShowData.h"
 #include "tests/support/GLContext.h"
+#include "tests/support/ShowData.h"
 #include "timeline/Timeline.h"
 
 #include <filesystem>

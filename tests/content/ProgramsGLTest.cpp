@@ -6,7 +6,6 @@
 #include "tests/content/ShowPrograms.h"
 #include "tests/support/GLContext.h"
 
-
 #include <gtest/gtest.h>
 
 namespace show {

@@ -5,9 +5,9 @@
 #include "effects/PaperSpline.h"
 #include "effects/Worm.h"
 #include "render/GLTrace.h"
+#include "tests/support/Envelopes.h"
 #include "tests/support/GLContext.h"
 #include "tests/support/GLReadback.h"
-#include "tests/support/Envelopes.h"
 
 #include <cstring>
 #include <memory>

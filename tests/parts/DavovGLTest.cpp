@@ -10,9 +10,8 @@
 #include "platform/StartupFailure.h"
 #include "scene/Model.h"
 #include "tests/parts/ShadowProbe.h"
-#include "tests/support/ShowData.h"
 #include "tests/support/GLReadback.h"
-
+#include "tests/support/ShowData.h"
 
 #include <cmath>
 #include <cstdlib>

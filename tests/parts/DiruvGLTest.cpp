@@ -12,9 +12,9 @@
 #include "render/GL.h"
 #include "scene/Model.h"
 #include "scene/Scene.h"
-#include "tests/support/ShowData.h"
-#include "tests/support/GLReadback.h"
 #include "tests/support/Envelopes.h"
+#include "tests/support/GLReadback.h"
+#include "tests/support/ShowData.h"
 
 #include <cmath>
 #include <functional>

@@ -9,8 +9,8 @@
 #include "anim/LightwaveSceneLoader.h"
 #include "content/show/Intro.h"
 #include "render/GL.h"
-#include "tests/support/ShowData.h"
 #include "tests/support/GLReadback.h"
+#include "tests/support/ShowData.h"
 
 #include <algorithm>
 #include <cmath>

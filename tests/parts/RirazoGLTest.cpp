@@ -14,10 +14,9 @@
 #include "render/GL.h"
 #include "tests/assets/Fixtures.h"
 #include "tests/parts/ShadowProbe.h"
-#include "tests/support/ShowData.h"
-#include "tests/support/GLContext.h"
 #include "tests/support/Envelopes.h"
-
+#include "tests/support/GLContext.h"
+#include "tests/support/ShowData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,8 @@
 #include "content/show/Rudu.h"
 #include "render/GL.h"
 #include "scene/Model.h"
-#include "tests/support/ShowData.h"
 #include "tests/support/GLContext.h"
-
+#include "tests/support/ShowData.h"
 
 #include <algorithm>
 #include <cmath>

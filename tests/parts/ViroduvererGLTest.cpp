@@ -12,10 +12,9 @@
 #include "content/show/Viroduverer.h"
 #include "platform/StartupFailure.h"
 #include "tests/parts/ShadowProbe.h"
-#include "tests/support/ShowData.h"
-#include "tests/support/GLReadback.h"
 #include "tests/support/Envelopes.h"
-
+#include "tests/support/GLReadback.h"
+#include "tests/support/ShowData.h"
 
 #include <algorithm>
 #include <cmath>
