@@ -3,8 +3,8 @@
 // include changes what the registered programs draw, a file that does not compile keeps
 // the old program and names the file and line, and files caught between two steps of a
 // save (deleted, emptied, half-written) never take the picture away.
-#include "../render/GLContext.h"
 #include "../assets/Fixtures.h"
+#include "tests/support/GLContext.h"
 
 #include "app/LiveAuthoring.h"
 #include "assets/ResourceRegistry.h"

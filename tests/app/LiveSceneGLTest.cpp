@@ -9,8 +9,8 @@
 #include "parts/Schedule.h"
 #include "platform/StartupFailure.h"
 #include "tests/assets/Fixtures.h"
-#include "tests/parts/ShowData.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
+#include "tests/support/ShowData.h"
 #include "timeline/Timeline.h"
 
 #include <filesystem>
@@ -45,13 +45,11 @@ std::string withCameraMoved(const std::string& scene, float dx)
     return scene.substr(0, value) + std::to_string(std::stof(scene.substr(value, end - value)) + dx) + scene.substr(end);
 }
 
-class LiveSceneGLTest : public GLTest {
+class LiveSceneGLTest : public ShowSceneGLTest {
 protected:
     void SetUp() override
     {
-        GLTest::SetUp();
-        ShowDataEnvironment::openDevice();
-        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
+        ShowSceneGLTest::SetUp();
         shown = readText(fs::path("data/scenes") / diruv::sceneFile);
         fs::create_directories(data() / "shaders");
         fs::create_directories(data() / "scenes");
@@ -68,7 +66,7 @@ protected:
     {
         authoring.reset();
         Timeline::destroyInstance();
-        GLTest::TearDown();
+        ShowSceneGLTest::TearDown();
     }
 
     fs::path data() const { return fs::path(folder.path()) / "data"; }

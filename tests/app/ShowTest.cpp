@@ -5,6 +5,7 @@
 #include "app/Lyngsprett.h"
 #include "platform/KeyCodes.h"
 #include "platform/StartupFailure.h"
+#include "tests/support/WaitFor.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +57,7 @@ public:
     void onFrame() override
     {
         if (frames == 0)
-            guard = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+            guard.emplace(std::chrono::minutes(3));
         Lyngsprett::onFrame();
         ++frames;
         for (const KeyPress& press : script)
@@ -65,7 +67,7 @@ public:
         if (leaveWhen && leaveWhen(*this))
             onKeyUp(KeyCode::Escape, 1);
         // A show that never ends fails the test, not the suite.
-        if (std::chrono::steady_clock::now() > guard) {
+        if (guard->expired()) {
             timedOut = true;
             requestQuit();
         }
@@ -84,7 +86,7 @@ private:
         return float(AudioStream::bytesToSeconds(bytes) * 1000.0 * double(music()->beatRate()));
     }
 
-    std::chrono::steady_clock::time_point guard;
+    std::optional<HangGuard> guard; // from the first frame on
 };
 
 // How often the beat fell back from one frame to the next after the given frame.

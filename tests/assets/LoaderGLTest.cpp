@@ -1,6 +1,6 @@
 // The image and mesh loaders on a real headless GL 3.3 core context: the kind and format
 // of each texture, the uploaded pixels, compressed levels and faces, and mesh buffers.
-#include "../render/GLContext.h"
+#include "tests/support/GLContext.h"
 
 #include "assets/DDSImage.h"
 #include "assets/ImageLoaders.h"

@@ -1,7 +1,7 @@
 // The start-up fill steps on a real headless context, over a generated data folder
 // holding a tiny file for every name: what each step registers, with which sizes and
 // parameters, and how a bad or missing file stops start-up with a message naming it.
-#include "../render/GLContext.h"
+#include "tests/support/GLContext.h"
 
 #include "assets/DDSImage.h"
 #include "assets/RawMesh.h"

@@ -7,7 +7,7 @@
 // light buffer holds over it (particles) added.
 #include "scene/Scalar.h"
 #include "tests/content/ShowPrograms.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,7 @@
 // then held to the interface the show's code expects of it (see ProgramContract.h).
 #include "tests/content/ProgramContract.h"
 #include "tests/content/ShowPrograms.h"
-#include "tests/render/GLContext.h"
-
+#include "tests/support/GLContext.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // registry's three lists.
 #include "tests/content/DataFolder.h"
 #include "tests/content/ProgramContract.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
 
 #include "assets/ResourceRegistry.h"
 #include "assets/Resources.h"

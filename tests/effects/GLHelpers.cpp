@@ -1,9 +1,6 @@
 #include "GLHelpers.h"
 
-#include <GL/glew.h>
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace {
 
@@ -29,26 +26,6 @@ Ref<Program> linkedProgram(const std::string& vertex, const std::string& fragmen
     bool linked = feedback ? p->link(1, varyings, Program::Separate) : p->link();
     EXPECT_TRUE(linked) << vertex;
     return p;
-}
-
-std::vector<uint8_t> bufferBytes(const BufferObject& buffer)
-{
-    // Read through the copy-read target so no vertex array's element binding changes.
-    glBindBuffer(GL_COPY_READ_BUFFER, buffer.name);
-    GLint size = 0;
-    glGetBufferParameteriv(GL_COPY_READ_BUFFER, GL_BUFFER_SIZE, &size);
-    std::vector<uint8_t> data(static_cast<size_t>(size));
-    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, size, data.data());
-    glBindBuffer(GL_COPY_READ_BUFFER, 0);
-    return data;
-}
-
-std::vector<float> bufferFloats(const BufferObject& buffer)
-{
-    std::vector<uint8_t> bytes = bufferBytes(buffer);
-    std::vector<float> floats(bytes.size() / sizeof(float));
-    std::memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
-    return floats;
 }
 
 Ref<Program> pointProgram(const char* positionType)

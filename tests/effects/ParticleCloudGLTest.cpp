@@ -7,7 +7,8 @@
 #include "assets/ResourceRegistry.h"
 #include "effects/ParticleCloud.h"
 #include "render/GLTrace.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
+#include "tests/support/GLReadback.h"
 
 #include <vector>
 

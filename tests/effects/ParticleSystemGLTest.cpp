@@ -3,7 +3,8 @@
 #include "GLHelpers.h"
 #include "effects/ParticleSystem.h"
 #include "render/GLTrace.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
+#include "tests/support/GLReadback.h"
 
 #include <memory>
 #include <vector>

@@ -5,8 +5,9 @@
 #include "effects/PaperSpline.h"
 #include "effects/Worm.h"
 #include "render/GLTrace.h"
-#include "tests/render/GLContext.h"
 #include "tests/support/Envelopes.h"
+#include "tests/support/GLContext.h"
+#include "tests/support/GLReadback.h"
 
 #include <cstring>
 #include <memory>

@@ -16,7 +16,9 @@
 #include "scene/Group.h"
 #include "scene/Scalar.h"
 #include "tests/content/ShowPrograms.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
+#include "tests/support/GLReadback.h"
+#include "tests/support/LitScene.h"
 
 #include <string>
 #include <vector>
@@ -60,12 +62,6 @@ public:
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
     Ref<VertexBuffer> corners;
-};
-
-// Only the hooks' values matter here; the frame is never run.
-class LitScene : public DeferredScene {
-public:
-    Ref<Scene> buildScene() override { return {}; }
 };
 
 struct CloudBurstsGLTest : GLTest {
@@ -216,8 +212,7 @@ TEST_F(CloudBurstsGLTest, TheDrawAfterLightingShowsEnabledNodesAtTheirPlace)
         if (call.name == "glDrawArrays" || call.args == std::vector<double>{GL_PROGRAM_POINT_SIZE})
             pointSizeAround.push_back(call.name);
     EXPECT_EQ(pointSizeAround, (std::vector<std::string>{"glEnable", "glDrawArrays", "glDisable"}));
-    float modelView[16];
-    glGetUniformfv(draw->glName, glGetUniformLocation(draw->glName, "ModelViewMatrix"), modelView);
+    const std::vector<float> modelView = uniformFloats(*draw, "ModelViewMatrix", 16);
     EXPECT_NEAR(modelView[12], 0, 1e-5f) << "view x the node's world";
     EXPECT_NEAR(modelView[14], -15, 1e-5f);
     EXPECT_FALSE(device->blendCache().enable) << "blending is off again";

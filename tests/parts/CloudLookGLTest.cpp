@@ -11,7 +11,7 @@
 #include "render/Device.h"
 #include "render/Uniform.h"
 #include "tests/content/ShowPrograms.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
 
 #include <algorithm>
 #include <array>

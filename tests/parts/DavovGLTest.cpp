@@ -7,16 +7,11 @@
 
 #include "assets/ResourceRegistry.h"
 #include "content/show/Davov.h"
-#include "effects/Perlin.h"
-#include "platform/GLCapabilities.h"
 #include "platform/StartupFailure.h"
-#include "render/GL.h"
 #include "scene/Model.h"
 #include "tests/parts/ShadowProbe.h"
-#include "tests/parts/ShowData.h"
-#include "tests/render/GLContext.h"
-
-#include <unistd.h>
+#include "tests/support/GLReadback.h"
+#include "tests/support/ShowData.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -38,36 +33,8 @@ int32_t countNodes(const Scene& scene, const std::function<bool(Node&)>& test)
     return int32_t(nodesWhere(scene, test).size());
 }
 
-struct DavovGLTest : GLTest {
-    void SetUp() override
-    {
-        GLTest::SetUp();
-        if (!ShowDataEnvironment::device)
-            ShowDataEnvironment::device = new Device;
-        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
-        savedFlag = noShadowLights;
-    }
-    void TearDown() override
-    {
-        noShadowLights = savedFlag;
-        GLTest::TearDown();
-    }
-    Ref<Davov> built(bool withoutShadowLights)
-    {
-        noShadowLights = withoutShadowLights;
-        Ref<Davov> davov(new Davov);
-        EXPECT_TRUE(davov->init());
-        EXPECT_FALSE(startupFailed());
-        return davov;
-    }
-    void frame(Davov& davov, float beat)
-    {
-        ShowDataEnvironment::device->reset();
-        davov.update(beat);
-        RenderContext context = ShowDataEnvironment::device;
-        davov.render(context, beat);
-    }
-    bool savedFlag = false;
+struct DavovGLTest : ShowSceneGLTest {
+    Ref<Davov> built(bool withoutShadowLights) { return ShowSceneGLTest::built<Davov>(withoutShadowLights); }
 };
 
 TEST_F(DavovGLTest, BuildsTheGraphTheSceneFileDescribes)
@@ -135,12 +102,7 @@ TEST_F(DavovGLTest, TheSunsMapHoldsTheCastersAndDarkensWhatLiesBehindThem)
 int32_t litCreditTexels(const Davov& davov)
 {
     const Ref<Framebuffer>& target = davov.textTarget;
-    std::vector<uint8_t> rgba(size_t(target->width * target->height * 4));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target->name);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glReadPixels(0, 0, target->width, target->height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
+    const std::vector<uint8_t> rgba = attachmentPixels(*target, 0, target->width, target->height);
     int32_t lit = 0;
     for (size_t i = 0; i < rgba.size(); i += 4)
         lit += rgba[i + 2] > 64;
@@ -167,7 +129,7 @@ TEST_F(DavovGLTest, FramesHaveNoNaNsAndShowTheRuins)
     for (float beat : {402.0f, 450.0f, 520.0f}) {
         for (float b = beat - 1; b < beat; b += 0.25f)
             davov->update(b);
-        frame(*davov, beat);
+        showFrame(*davov, beat);
         const std::vector<float> normalDepth = readNormalDepth();
         int32_t bad = 0;
         for (float v : normalDepth)
@@ -178,45 +140,27 @@ TEST_F(DavovGLTest, FramesHaveNoNaNsAndShowTheRuins)
     }
 }
 
-// A data folder of our own beside the build's: `build` sees only what the case puts there.
-struct DavovInputGLTest : DavovGLTest {
+// A data folder of our own beside the build's, with a fonts folder.
+struct DavovInputGLTest : SceneInputGLTest {
     void SetUp() override
     {
-        DavovGLTest::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("davov-input-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder / "data" / "scenes");
-        std::filesystem::create_directories(folder / "data" / "fonts");
-        ASSERT_EQ(chdir(folder.c_str()), 0);
+        SceneInputGLTest::SetUp();
+        std::filesystem::create_directories(folder() / "data" / "fonts");
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(chdir(LYN_BUILD_DIR), 0);
-        std::filesystem::remove_all(folder);
-        DavovGLTest::TearDown();
-    }
-    // Builds the scene and returns what it printed.
-    std::string buildMessages()
-    {
-        Ref<Davov> davov(new Davov);
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(davov->buildScene());
-        return testing::internal::GetCapturedStderr();
-    }
-    std::filesystem::path folder;
 };
 
 TEST_F(DavovInputGLTest, AMissingFontOrAShortSceneFileEndsTheBuildWithOneLine)
 {
     const std::filesystem::path data = std::filesystem::path(LYN_BUILD_DIR) / "data";
-    const std::string fontMessage = buildMessages();
+    const std::string fontMessage = refusedBuild<Davov>();
     EXPECT_NE(fontMessage.find("Davov: cannot load the font data/fonts/Old_Script.ttf"), std::string::npos)
         << fontMessage;
     EXPECT_TRUE(startupFailed());
 
-    std::filesystem::copy_file(data / "fonts" / "Old_Script.ttf", folder / "data" / "fonts" / "Old_Script.ttf");
+    std::filesystem::copy_file(data / "fonts" / "Old_Script.ttf", folder() / "data" / "fonts" / "Old_Script.ttf");
     // The scene file cut after its first items: far fewer than the build picks.
-    writeShortSceneFile(davov::sceneFile, folder, 3);
-    const std::string shortMessage = buildMessages();
+    writeShortSceneFile(davov::sceneFile, folder(), 3);
+    const std::string shortMessage = refusedBuild<Davov>();
     EXPECT_NE(shortMessage.find("data/scenes/davov.lws has 3 items; the scene needs " +
                                 std::to_string(davov::itemCount)),
               std::string::npos)

@@ -8,14 +8,13 @@
 
 #include "assets/ResourceRegistry.h"
 #include "content/show/Show.h"
-#include "platform/StartupFailure.h"
 #include "pipeline/DeferredMath.h"
 #include "render/GL.h"
 #include "scene/Model.h"
 #include "scene/Scene.h"
-#include "tests/parts/ShowData.h"
-#include "tests/render/GLContext.h"
 #include "tests/support/Envelopes.h"
+#include "tests/support/GLReadback.h"
+#include "tests/support/ShowData.h"
 
 #include <cmath>
 #include <functional>
@@ -32,15 +31,6 @@ struct DiruvGLTest : GLTest {
         ShowDataEnvironment::openDevice();
     }
 };
-
-std::vector<float> vertexFloats(const VertexBuffer& buffer, int32_t count)
-{
-    std::vector<float> floats(size_t(count) * 8);
-    buffer.bind();
-    glGetBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(floats.size() * sizeof(float)), floats.data());
-    buffer.unbind();
-    return floats;
-}
 
 // ---------------------------------------------------------------- one tube
 
@@ -85,7 +75,7 @@ TEST_F(DiruvGLTest, ATubeGrowsWithTheBeatAndStaysCompleteAfterItsEnd)
         const Mesh& mesh = *tube->worm->meshes[tube->worm->currentMesh];
         EXPECT_EQ(mesh.bins[0].indexCount, 6 * sides * c.rings) << c.beat;
         // Ring 0 is the head: its profile points sit around the path's point at the head.
-        const std::vector<float> v = vertexFloats(*mesh.vertexBuffer, sides);
+        const std::vector<float> v = bufferFloats(*mesh.vertexBuffer);
         float meanX = 0, thickness = 0;
         for (int32_t i = 0; i < sides - 1; ++i)
             meanX += v[size_t(i) * 8] / float(sides - 1);
@@ -98,15 +88,12 @@ TEST_F(DiruvGLTest, ATubeGrowsWithTheBeatAndStaysCompleteAfterItsEnd)
 
 // ---------------------------------------------------------------- the scene
 
-struct DiruvSceneGLTest : DiruvGLTest {
+struct DiruvSceneGLTest : ShowSceneGLTest {
     void SetUp() override
     {
-        DiruvGLTest::SetUp();
-        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
-        diruv = new Diruv;
-        ASSERT_TRUE(diruv->init());
-        // Every program, texture, sampler, mesh and bin the scene names is there.
-        ASSERT_FALSE(startupFailed());
+        ShowSceneGLTest::SetUp();
+        diruv = built<Diruv>();
+        ASSERT_FALSE(HasFailure());
     }
     Ref<Diruv> diruv;
 };
@@ -197,9 +184,7 @@ TEST_F(DiruvSceneGLTest, TheCracksAlphaFollowsTheBeat)
     ASSERT_TRUE(alpha);
     for (auto [beat, expected] : {std::pair{372.0f, 0.5f}, std::pair{390.0f, -0.2f}}) {
         showFrame(*diruv, beat);
-        float value = 0;
-        glGetUniformfv(cracks->glName, alpha->location, &value);
-        EXPECT_NEAR(value, expected, 1e-6f) << beat;
+        EXPECT_NEAR(uniformFloats(*cracks, "alpha", 1)[0], expected, 1e-6f) << beat;
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include "render/GLTrace.h"
 #include "scene/Camera.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
+#include "tests/support/GLReadback.h"
+#include "tests/support/LitScene.h"
 
 #include <memory>
 #include <vector>
@@ -29,12 +31,6 @@ Ref<ParticleSystem> systemOf(int32_t count)
     return system;
 }
 
-// Only the hooks' values matter here; the frame is never run.
-class LitScene : public DeferredScene {
-public:
-    Ref<Scene> buildScene() override { return {}; }
-};
-
 // Every uniform the pass sets, kept active by the vertex stage.
 const char* const readsEverything =
     "in vec3 POSITION; uniform vec2 viewport; uniform float projCoeffs[5]; uniform vec3 XAxis, YAxis;\n"
@@ -44,13 +40,6 @@ const char* const readsEverything =
     "  gl_Position = ModelViewProjectionMatrix * ModelViewMatrix * vec4(POSITION + XAxis + YAxis * c, viewport.x);\n"
     "  gl_PointSize = 1.0;\n"
     "}\n";
-
-std::vector<float> uniformFloats(const Program& program, const char* name, int count)
-{
-    std::vector<float> values(static_cast<size_t>(count));
-    glGetUniformfv(program.glName, glGetUniformLocation(program.glName, name), values.data());
-    return values;
-}
 
 std::vector<float> glMatrix(const Matrix4& m)
 {

@@ -9,8 +9,8 @@
 #include "anim/LightwaveSceneLoader.h"
 #include "content/show/Intro.h"
 #include "render/GL.h"
-#include "tests/parts/ShowData.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLReadback.h"
+#include "tests/support/ShowData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,27 +22,14 @@
 
 namespace {
 
-struct IntroGLTest : GLTest {
+struct IntroGLTest : ShowSceneGLTest {
     void SetUp() override
     {
-        GLTest::SetUp();
-        ShowDataEnvironment::openDevice();
-        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
-        intro = new Intro;
-        testing::internal::CaptureStderr();
-        const bool built = intro->init();
-        const std::string messages = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(built) << messages;
-        // Every program, texture, sampler, mesh and bin the scene names is there.
-        ASSERT_EQ(messages, "");
+        ShowSceneGLTest::SetUp();
+        intro = built<Intro>();
+        ASSERT_FALSE(HasFailure());
     }
-    void frame(float beat)
-    {
-        ShowDataEnvironment::device->reset();
-        intro->update(beat);
-        RenderContext context = ShowDataEnvironment::device;
-        intro->render(context, beat);
-    }
+    void frame(float beat) { showFrame(*intro, beat); }
     const std::vector<CloudEvent>& events() const { return intro->clouds().events; }
     const CloudSlot& slot(size_t event) const { return intro->clouds().slots[event % 6]; }
 
@@ -186,8 +173,7 @@ class ColourProbe : public Drawable {
 public:
     void draw(const Ref<Device>& device, float) override
     {
-        float colour[4];
-        glGetUniformfv(device->program()->glName, glGetUniformLocation(device->program()->glName, "color"), colour);
+        const std::vector<float> colour = uniformFloats(*device->program(), "color", 4);
         seen.push_back({device->framebuffer() ? 1 : 0, {colour[0], colour[1], colour[2], colour[3]}});
     }
     struct Seen {
@@ -217,29 +203,13 @@ TEST_F(IntroGLTest, TheMirrorShowsTheCloudsAtAQuarterOfTheirBrightness)
 }
 
 // A data folder holding only a scene file (or none); the registries stay the show's.
-struct BadSceneFileGLTest : GLTest {
-    void SetUp() override
-    {
-        GLTest::SetUp();
-        ASSERT_TRUE(ShowDataEnvironment::load());
-        original = std::filesystem::current_path();
-        folder = std::filesystem::temp_directory_path() / ("intro-bad-scene-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder / "data" / "scenes");
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(original);
-        std::filesystem::remove_all(folder);
-        GLTest::TearDown();
-    }
-    std::filesystem::path original, folder;
-};
+using BadSceneFileGLTest = SceneInputGLTest;
 
 TEST_F(BadSceneFileGLTest, FailsWithOneLineNamingWhatTheSceneFileLacks)
 {
     std::vector<std::string> lines;
     {
-        std::ifstream in(original / "data" / "scenes" / intro::sceneFile);
+        std::ifstream in(std::filesystem::path(LYN_BUILD_DIR) / "data" / "scenes" / intro::sceneFile);
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
     }
@@ -267,15 +237,13 @@ TEST_F(BadSceneFileGLTest, FailsWithOneLineNamingWhatTheSceneFileLacks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(folder / "data" / "scenes" / intro::sceneFile);
+        std::filesystem::remove(folder() / "data" / "scenes" / intro::sceneFile);
         if (!c.contents.empty())
-            std::ofstream(folder / "data" / "scenes" / intro::sceneFile) << c.contents;
-        std::filesystem::current_path(folder);
+            std::ofstream(folder() / "data" / "scenes" / intro::sceneFile) << c.contents;
         Ref<Intro> intro(new Intro);
         testing::internal::CaptureStderr();
         EXPECT_FALSE(intro->init());
         const std::string messages = testing::internal::GetCapturedStderr();
-        std::filesystem::current_path(original);
         EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
         EXPECT_EQ(messages.rfind("lyngsprett: Intro: ", 0), 0u) << messages;
         EXPECT_NE(messages.find(c.named), std::string::npos) << messages;

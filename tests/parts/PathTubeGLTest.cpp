@@ -3,8 +3,8 @@
 #include "parts/PathTube.h"
 #include "parts/RirazoEffects.h"
 
-#include "tests/render/GLContext.h"
 #include "tests/support/Envelopes.h"
+#include "tests/support/GLContext.h"
 
 #include <memory>
 

@@ -10,16 +10,13 @@
 #include "anim/Controllers.h"
 #include "assets/ResourceRegistry.h"
 #include "content/show/Rirazo.h"
-#include "platform/GLCapabilities.h"
 #include "platform/StartupFailure.h"
 #include "render/GL.h"
 #include "tests/assets/Fixtures.h"
 #include "tests/parts/ShadowProbe.h"
-#include "tests/parts/ShowData.h"
-#include "tests/render/GLContext.h"
 #include "tests/support/Envelopes.h"
-
-#include <unistd.h>
+#include "tests/support/GLContext.h"
+#include "tests/support/ShowData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,28 +68,8 @@ TEST_F(RirazoGLTest, ThickTubesShrinkAfterBeat250ButNeverBelowOneBeat)
 
 // ---------------------------------------------------------------- the scene
 
-struct RirazoSceneGLTest : RirazoGLTest {
-    void SetUp() override
-    {
-        RirazoGLTest::SetUp();
-        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
-        savedFlag = noShadowLights;
-    }
-    void TearDown() override
-    {
-        noShadowLights = savedFlag;
-        RirazoGLTest::TearDown();
-    }
-    Ref<Rirazo> built(bool withoutShadowLights = true)
-    {
-        noShadowLights = withoutShadowLights;
-        Ref<Rirazo> rirazo(new Rirazo);
-        EXPECT_TRUE(rirazo->init());
-        // Every program, texture, sampler, mesh and bin the scene names is there.
-        EXPECT_FALSE(startupFailed());
-        return rirazo;
-    }
-    bool savedFlag = false;
+struct RirazoSceneGLTest : ShowSceneGLTest {
+    Ref<Rirazo> built(bool withoutShadowLights = true) { return ShowSceneGLTest::built<Rirazo>(withoutShadowLights); }
 };
 
 TEST_F(RirazoSceneGLTest, BuildsTheGraphTheSceneFileDescribes)
@@ -278,19 +255,12 @@ TEST_F(RirazoSceneGLTest, FramesHaveNoNaNsAndShowTheRiver)
 
 // ---------------------------------------------------------------- bad input
 
-// A data folder of our own: the build sees only what the case puts there.
-struct RirazoInputGLTest : RirazoSceneGLTest {
+// A data folder of our own, with a textures folder.
+struct RirazoInputGLTest : SceneInputGLTest {
     void SetUp() override
     {
-        RirazoSceneGLTest::SetUp();
-        std::filesystem::create_directories(std::filesystem::path(scratch.path()) / "data" / "scenes");
-        std::filesystem::create_directories(std::filesystem::path(scratch.path()) / "data" / "textures");
-        ASSERT_EQ(chdir(scratch.path().c_str()), 0);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(chdir(LYN_BUILD_DIR), 0);
-        RirazoSceneGLTest::TearDown();
+        SceneInputGLTest::SetUp();
+        std::filesystem::create_directories(folder() / "data" / "textures");
     }
     // An 8 x 8 grey height picture, background (200) with `shape` pixels at 0.
     void writeHeights(std::initializer_list<std::pair<int, int>> shape)
@@ -301,15 +271,6 @@ struct RirazoInputGLTest : RirazoSceneGLTest {
         writeFile(scratch.file(std::string("data/textures/") + rirazo::roseHeightTexture),
                   encodePng(PngSpec(8, 8, 8, 0, rows)));
     }
-    // Builds the scene, which must fail, and returns what it printed.
-    static std::string buildMessages()
-    {
-        Ref<Rirazo> rirazo(new Rirazo);
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(rirazo->buildScene());
-        return testing::internal::GetCapturedStderr();
-    }
-    ScratchFolder scratch;
 };
 
 TEST_F(RirazoInputGLTest, AMissingOrShapelessPictureOrAMissingOrShortSceneFileEndsTheBuildWithOneLine)
@@ -334,7 +295,7 @@ TEST_F(RirazoInputGLTest, AMissingOrShapelessPictureOrAMissingOrShortSceneFileEn
     };
     for (const Case& c : cases) {
         c.prepare(*this);
-        const std::string printed = buildMessages();
+        const std::string printed = refusedBuild<Rirazo>();
         EXPECT_NE(printed.find(c.message), std::string::npos) << c.what << ": " << printed;
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << c.what << ": " << printed;
         EXPECT_TRUE(startupFailed()) << c.what;

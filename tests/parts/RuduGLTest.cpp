@@ -9,10 +9,8 @@
 #include "content/show/Rudu.h"
 #include "render/GL.h"
 #include "scene/Model.h"
-#include "tests/parts/ShowData.h"
-#include "tests/render/GLContext.h"
-
-#include <unistd.h>
+#include "tests/support/GLContext.h"
+#include "tests/support/ShowData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,27 +44,14 @@ std::vector<SceneItem> sceneItems()
     return loader.items();
 }
 
-struct RuduGLTest : GLTest {
+struct RuduGLTest : ShowSceneGLTest {
     void SetUp() override
     {
-        GLTest::SetUp();
-        ShowDataEnvironment::openDevice();
-        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
-        rudu = new Rudu;
-        testing::internal::CaptureStderr();
-        const bool built = rudu->init();
-        const std::string messages = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(built) << messages;
-        // Every program, texture, sampler, mesh, bin and key the scene names is there.
-        ASSERT_EQ(messages, "");
+        ShowSceneGLTest::SetUp();
+        rudu = built<Rudu>();
+        ASSERT_FALSE(HasFailure());
     }
-    void frame(float beat)
-    {
-        ShowDataEnvironment::device->reset();
-        rudu->update(beat);
-        RenderContext context = ShowDataEnvironment::device;
-        rudu->render(context, beat);
-    }
+    void frame(float beat) { showFrame(*rudu, beat); }
     const std::vector<CloudEvent>& events() const { return rudu->clouds().events; }
 
     Ref<Rudu> rudu;
@@ -210,40 +195,17 @@ TEST_F(RuduGLTest, FramesHaveNoNaNsAndShowTheRiver)
 }
 
 // A data folder of our own beside the build's: the build sees only what the case puts there.
-struct RuduInputGLTest : GLTest {
-    void SetUp() override
-    {
-        GLTest::SetUp();
-        ShowDataEnvironment::openDevice();
-        ASSERT_TRUE(ShowDataEnvironment::load());
-        folder = std::filesystem::temp_directory_path() / ("rudu-input-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder / "data" / "scenes");
-        ASSERT_EQ(chdir(folder.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(chdir(LYN_BUILD_DIR), 0);
-        std::filesystem::remove_all(folder);
-        GLTest::TearDown();
-    }
-    std::filesystem::path folder;
-};
+using RuduInputGLTest = SceneInputGLTest;
 
 TEST_F(RuduInputGLTest, AMissingOrShortSceneFileEndsTheBuildWithOneLine)
 {
-    auto buildMessages = [] {
-        Ref<Rudu> rudu(new Rudu);
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(rudu->buildScene());
-        return testing::internal::GetCapturedStderr();
-    };
-    const std::string missing = buildMessages();
+    const std::string missing = refusedBuild<Rudu>();
     EXPECT_NE(missing.find("Rudu: cannot read the scene file data/scenes/rudu.lws"), std::string::npos) << missing;
     EXPECT_EQ(std::count(missing.begin(), missing.end(), '\n'), 1) << missing;
 
     // The scene file cut after its fortieth item: the lights and cameras are gone.
-    writeShortSceneFile(rudu::sceneFile, folder, 40);
-    const std::string shortFile = buildMessages();
+    writeShortSceneFile(rudu::sceneFile, folder(), 40);
+    const std::string shortFile = refusedBuild<Rudu>();
     EXPECT_NE(shortFile.find("data/scenes/rudu.lws has 40 items; the scene needs " + std::to_string(rudu::itemCount)),
               std::string::npos)
         << shortFile;

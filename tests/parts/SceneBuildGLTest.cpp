@@ -12,8 +12,8 @@
 #include "platform/StartupFailure.h"
 #include "scene/Group.h"
 #include "scene/Model.h"
-#include "tests/parts/ShowData.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
+#include "tests/support/ShowData.h"
 
 #include <algorithm>
 #include <string>

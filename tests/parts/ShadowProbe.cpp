@@ -1,6 +1,7 @@
 #include "tests/parts/ShadowProbe.h"
 
-#include "tests/parts/ShowData.h"
+#include "tests/support/GLReadback.h"
+#include "tests/support/ShowData.h"
 
 #include "assets/ResourceRegistry.h"
 #include "render/GL.h"
@@ -36,13 +37,7 @@ std::vector<float> readDepthTexture(const Texture& depth, int32_t& width, int32_
 
 std::vector<uint8_t> readLightBuffer(const DeferredScene& scene)
 {
-    std::vector<uint8_t> rgba(size_t(showDataWidth * showDataHeight * 4));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.lightBuffer->name);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glReadPixels(0, 0, showDataWidth, showDataHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    return rgba;
+    return attachmentPixels(*scene.lightBuffer, 0, showDataWidth, showDataHeight);
 }
 
 // The window pixels the map puts wholly in shadow, as a mask.

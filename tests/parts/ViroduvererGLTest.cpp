@@ -10,15 +10,11 @@
 
 #include "anim/LightwaveSceneLoader.h"
 #include "content/show/Viroduverer.h"
-#include "platform/GLCapabilities.h"
 #include "platform/StartupFailure.h"
-#include "render/GL.h"
 #include "tests/parts/ShadowProbe.h"
-#include "tests/parts/ShowData.h"
-#include "tests/render/GLContext.h"
 #include "tests/support/Envelopes.h"
-
-#include <unistd.h>
+#include "tests/support/GLReadback.h"
+#include "tests/support/ShowData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,69 +30,31 @@ namespace {
 
 using namespace viroduverer;
 
-std::vector<uint8_t> windowPixels()
-{
-    std::vector<uint8_t> rgba(size_t(showDataWidth * showDataHeight * 4));
-    glReadPixels(0, 0, showDataWidth, showDataHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-}
-
 // The window before and after the scene's own afterCompose, inside a real frame.
 struct ComposeProbe : Viroduverer {
     void afterCompose(RenderContext& context, const Matrix4& view, float beat) override
     {
-        before = windowPixels();
+        before = windowPixels(showDataWidth, showDataHeight);
         Viroduverer::afterCompose(context, view, beat);
-        after = windowPixels();
+        after = windowPixels(showDataWidth, showDataHeight);
     }
     std::vector<uint8_t> before, after;
 };
 
-std::vector<float> uniformValues(const Program& program, const char* name, size_t count)
-{
-    std::vector<float> values(count);
-    glGetUniformfv(program.glName, glGetUniformLocation(program.glName, name), values.data());
-    return values;
-}
-
-struct ViroduvererGLTest : GLTest {
+struct ViroduvererGLTest : ShowSceneGLTest {
     void SetUp() override
     {
-        GLTest::SetUp();
-        ShowDataEnvironment::openDevice();
-        ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
-        savedFlag = noShadowLights;
+        ShowSceneGLTest::SetUp();
         scene = built<ComposeProbe>(true);
         ASSERT_TRUE(scene && scene->scene);
     }
     void TearDown() override
     {
         scene.reset();
-        noShadowLights = savedFlag;
-        GLTest::TearDown();
+        ShowSceneGLTest::TearDown();
     }
-    template <class T>
-    Ref<T> built(bool withoutShadowLights)
-    {
-        noShadowLights = withoutShadowLights;
-        Ref<T> made(new T);
-        testing::internal::CaptureStderr();
-        const bool ok = made->init();
-        const std::string messages = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(ok) << messages;
-        // Every program, texture, sampler, mesh and bin the scene names is there.
-        EXPECT_EQ(messages, "");
-        return ok ? made : Ref<T>();
-    }
-    void frame(float beat)
-    {
-        ShowDataEnvironment::device->reset();
-        scene->update(beat);
-        RenderContext context = ShowDataEnvironment::device;
-        scene->render(context, beat);
-    }
+    void frame(float beat) { showFrame(*scene, beat); }
     Ref<ComposeProbe> scene;
-    bool savedFlag = false;
 };
 
 TEST_F(ViroduvererGLTest, BuildsTheGraphTheSceneFileDescribes)
@@ -172,12 +130,12 @@ TEST_F(ViroduvererGLTest, AFrameHandsTheHarvesterAndTheFiddlersTheirUniforms)
     for (const Case& c : {Case{289, {16, 0.0625f, 1}, {289, 0.15f}}, Case{300, {16, 0.0625f, 1}, {sink, 1.15f}},
                           Case{302, {16, 0.0625f, 0}, {sink, 1.4357143f}}}) {
         frame(c.beat);
-        const std::vector<float> grid = uniformValues(*scene->harvesterProgram, "grid_params", 3);
+        const std::vector<float> grid = uniformFloats(*scene->harvesterProgram, "grid_params", 3);
         for (size_t i = 0; i < 3; ++i)
             EXPECT_FLOAT_EQ(grid[i], c.grid[i]) << c.beat << " grid_params[" << i << "]";
-        EXPECT_FLOAT_EQ(uniformValues(*scene->harvesterProgram, "offset", 1)[0], c.beat - 273) << c.beat;
-        EXPECT_FLOAT_EQ(uniformValues(*scene->fiddlerProgram, "time", 1)[0], c.fiddlerTimeAndMorph[0]) << c.beat;
-        EXPECT_NEAR(uniformValues(*scene->fiddlerProgram, "MorphFactor", 1)[0], c.fiddlerTimeAndMorph[1], 1e-5f) << c.beat;
+        EXPECT_FLOAT_EQ(uniformFloats(*scene->harvesterProgram, "offset", 1)[0], c.beat - 273) << c.beat;
+        EXPECT_FLOAT_EQ(uniformFloats(*scene->fiddlerProgram, "time", 1)[0], c.fiddlerTimeAndMorph[0]) << c.beat;
+        EXPECT_NEAR(uniformFloats(*scene->fiddlerProgram, "MorphFactor", 1)[0], c.fiddlerTimeAndMorph[1], 1e-5f) << c.beat;
     }
 }
 
@@ -252,29 +210,12 @@ TEST_F(ViroduvererGLTest, ASnakeIsOnFromItsStartToItsEndBothIncluded)
 
 // A data folder of our own beside the build's, with the build's data linked in but for a
 // scene file the case writes.
-struct ViroduvererInputGLTest : ViroduvererGLTest {
-    void SetUp() override
-    {
-        ViroduvererGLTest::SetUp();
-        folder = std::filesystem::temp_directory_path() / ("viroduverer-input-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder / "data" / "scenes");
-        ASSERT_EQ(chdir(folder.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(chdir(LYN_BUILD_DIR), 0);
-        std::filesystem::remove_all(folder);
-        ViroduvererGLTest::TearDown();
-    }
+struct ViroduvererInputGLTest : SceneInputGLTest {
     std::string buildMessages(const std::string& sceneText)
     {
-        std::ofstream(folder / "data" / "scenes" / sceneFile) << sceneText;
-        Ref<Viroduverer> broken(new Viroduverer);
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(broken->buildScene());
-        return testing::internal::GetCapturedStderr();
+        std::ofstream(folder() / "data" / "scenes" / sceneFile) << sceneText;
+        return refusedBuild<Viroduverer>();
     }
-    std::filesystem::path folder;
 };
 
 TEST_F(ViroduvererInputGLTest, ASceneFileThatCannotServeTheSceneEndsTheBuildWithOneLine)

@@ -7,7 +7,7 @@
 #include "pipeline/Overlay.h"
 #include "render/GLTrace.h"
 #include "scene/Scalar.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
 
 #include <algorithm>
 #include <cmath>

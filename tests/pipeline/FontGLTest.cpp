@@ -2,11 +2,11 @@
 // characters through alternating buffers, and text puts light where the glyphs are.
 #include "ShaderFiles.h"
 
+#include "TestScene.h"
 #include "assets/ResourceRegistry.h"
 #include "pipeline/Font.h"
 #include "render/GLTrace.h"
-#include "TestScene.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
 
 #include <string>
 

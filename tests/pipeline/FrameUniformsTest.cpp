@@ -12,18 +12,11 @@
 
 namespace {
 
-Ref<Program> programNamed(GLuint glName)
-{
-    Ref<Program> p(new Program);
-    p->glName = glName;
-    return p;
-}
-
 TEST(FrameUniforms, EachSetterRunsOnItsProgramWithTheBeat)
 {
     FakeGL fake;
     Ref<Device> device(new Device);
-    const Ref<Program> drawing = programNamed(3), water = programNamed(7), grass = programNamed(9);
+    const Ref<Program> drawing = fakeProgram(3), water = fakeProgram(7), grass = fakeProgram(9);
     device->useProgram(drawing);
 
     std::vector<std::string> seen;

@@ -61,19 +61,14 @@ struct PostEnginesTest : ::testing::Test {
 
     Ref<Program> program()
     {
-        Ref<Program> p(new Program);
-        p->glName = 50;
-        const std::pair<const char*, UniformInfo> uniforms[] = {
-            {"TexelSize", {TexelSize, GL_FLOAT, 2}}, {"color", {Color, GL_FLOAT, 4}},
-            {"Direction", {Direction, GL_FLOAT, 2}}, {"Weights", {Weights, GL_FLOAT, 4}},
-            {"B", {B, GL_FLOAT, 1}},                 {"HalfTexel", {HalfTexel, GL_FLOAT, 2}},
-            {"gi_radius", {GiRadius, GL_FLOAT, 2}},  {"ao_radius", {AoRadius, GL_FLOAT, 2}},
-        };
-        for (const auto& [name, info] : uniforms)
-            p->uniforms[name] = info;
-        p->attributes["POSITION"] = {0, GL_FLOAT, 2};
-        p->indexTables();
-        return p;
+        return fakeProgram(50,
+                           {
+                               {"TexelSize", {TexelSize, GL_FLOAT, 2}}, {"color", {Color, GL_FLOAT, 4}},
+                               {"Direction", {Direction, GL_FLOAT, 2}}, {"Weights", {Weights, GL_FLOAT, 4}},
+                               {"B", {B, GL_FLOAT, 1}},                 {"HalfTexel", {HalfTexel, GL_FLOAT, 2}},
+                               {"gi_radius", {GiRadius, GL_FLOAT, 2}},  {"ao_radius", {AoRadius, GL_FLOAT, 2}},
+                           },
+                           {{"POSITION", {0, GL_FLOAT, 2}}});
     }
     static Ref<Framebuffer> target(GLuint name, int32_t width, int32_t height)
     {

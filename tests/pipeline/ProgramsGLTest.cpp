@@ -2,7 +2,7 @@
 // declares the inputs the renderer feeds it.
 #include "ShaderFiles.h"
 
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 // heap it may misplace and die on, so those programs load the driver's code generator at
 // start-up (platform/CMakeLists.txt). After the driver has compiled and drawn, every
 // thread-local block of this thread must sit in the static area below the thread pointer.
-#include "tests/render/GLContext.h"
 #include "render/Device.h"
+#include "tests/support/GLContext.h"
 
 #include <link.h>
 

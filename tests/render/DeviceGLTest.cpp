@@ -1,8 +1,8 @@
 // The device's record against a real driver: a new device makes GL hold what it records,
 // clears write through whatever masks the record holds without changing them, and work
 // on textures outside drawing leaves the units a sampler set bound alone.
-#include "GLContext.h"
 #include "render/Device.h"
+#include "tests/support/GLContext.h"
 
 #include <gtest/gtest.h>
 

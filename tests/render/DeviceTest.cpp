@@ -22,20 +22,6 @@ struct DeviceTest : ::testing::Test {
     void SetUp() override { fake.clear(); }
 };
 
-// A program as linking would leave it, without a driver: name, uniforms, attributes.
-Ref<Program> makeProgram(GLuint glName, std::vector<std::pair<std::string, UniformInfo>> uniforms,
-                         std::vector<std::pair<std::string, UniformInfo>> attributes = {})
-{
-    Ref<Program> program(new Program);
-    program->glName = glName;
-    for (auto& [name, info] : uniforms)
-        program->uniforms[name] = info;
-    for (auto& [name, info] : attributes)
-        program->attributes[name] = info;
-    program->indexTables();
-    return program;
-}
-
 UniformInfo mat4At(GLint location)
 {
     return {location, GL_FLOAT, 16};
@@ -472,10 +458,10 @@ TEST_F(DeviceTest, WindowFramebufferWithNothingBoundLeavesViewportAlone)
 
 TEST_F(DeviceTest, UseProgramDisablesOldArraysAndSendsProjectionAndTextureMatrices)
 {
-    Ref<Program> first = makeProgram(3, {{"ModelViewMatrix", mat4At(1)}},
+    Ref<Program> first = fakeProgram(3, {{"ModelViewMatrix", mat4At(1)}},
                                      {{"NORMAL", {4, GL_FLOAT, 3}}, {"POSITION", {0, GL_FLOAT, 3}},
                                       {"gl_VertexID", {-1, GL_INT, 1}}});
-    Ref<Program> second = makeProgram(4, {{"TextureMatrix", mat4At(9)},
+    Ref<Program> second = fakeProgram(4, {{"TextureMatrix", mat4At(9)},
                                           {"ProjectionMatrix", mat4At(5)},
                                           {"ModelViewMatrix", mat4At(6)},
                                           {"ProjectionMatrixInverse", mat4At(2)}});
@@ -503,8 +489,8 @@ TEST_F(DeviceTest, UseProgramDisablesOldArraysAndSendsProjectionAndTextureMatric
 
 TEST_F(DeviceTest, LockedProgramSwitchingKeepsTheProgramAndSendsNothing)
 {
-    Ref<Program> forced = makeProgram(3, {{"ProjectionMatrix", mat4At(0)}});
-    Ref<Program> other = makeProgram(4, {{"ProjectionMatrix", mat4At(0)}});
+    Ref<Program> forced = fakeProgram(3, {{"ProjectionMatrix", mat4At(0)}});
+    Ref<Program> other = fakeProgram(4, {{"ProjectionMatrix", mat4At(0)}});
     device->useProgram(forced);
     device->programSwitching = false;
     fake.clear();
@@ -515,8 +501,8 @@ TEST_F(DeviceTest, LockedProgramSwitchingKeepsTheProgramAndSendsNothing)
 
 TEST_F(DeviceTest, UniformsSetOutsideAPassLeaveTheRecordedProgramCurrent)
 {
-    Ref<Program> drawing = makeProgram(3, {});
-    Ref<Program> animated = makeProgram(4, {});
+    Ref<Program> drawing = fakeProgram(3, {});
+    Ref<Program> animated = fakeProgram(4, {});
     struct Case {
         const char* label;
         Ref<Program> current;
@@ -537,8 +523,8 @@ TEST_F(DeviceTest, UniformsSetOutsideAPassLeaveTheRecordedProgramCurrent)
 
 TEST_F(DeviceTest, MatrixReachesOnlyProgramsThatDeclareItWhenTheSlotIsSet)
 {
-    Ref<Program> without = makeProgram(3, {{"ProjectionMatrix", mat4At(0)}});
-    Ref<Program> with = makeProgram(4, {{"ModelViewMatrix", mat4At(8)}, {"NormalMatrix", {3, GL_FLOAT, 9}}});
+    Ref<Program> without = fakeProgram(3, {{"ProjectionMatrix", mat4At(0)}});
+    Ref<Program> with = fakeProgram(4, {{"ModelViewMatrix", mat4At(8)}, {"NormalMatrix", {3, GL_FLOAT, 9}}});
     device->useProgram(without);
     fake.clear();
     device->setMatrix(MatrixSlot::ModelView, filled(1));
@@ -575,7 +561,7 @@ TEST_F(DeviceTest, MatricesWithoutAProgramOrOutsideTheirSlotsAreOnlyStoredOrIgno
 TEST_F(DeviceTest, VertexBufferPointsTheProgramsAttributesAsTheShaderDeclaresThem)
 {
     // The buffer writes colour as 3 components; the shader's vec4 decides.
-    Ref<Program> program = makeProgram(3, {}, {{"POSITION", {2, GL_FLOAT, 3}}, {"COLOR", {5, GL_FLOAT, 4}}});
+    Ref<Program> program = fakeProgram(3, {}, {{"POSITION", {2, GL_FLOAT, 3}}, {"COLOR", {5, GL_FLOAT, 4}}});
     Ref<VertexBuffer> buffer(new VertexBuffer);
     buffer->name = 11;
     buffer->stride = 40;
@@ -625,20 +611,13 @@ TEST_F(DeviceTest, IndexBufferSetsIndexTypeAndSize)
 
 // ---------------------------------------------------------------- sampler sets
 
-Ref<Texture> textureNamed(GLuint name, bool cube = false)
-{
-    Ref<Texture> texture = cube ? Ref<Texture>(new TextureCube) : Ref<Texture>(new Texture2D);
-    texture->name = name;
-    return texture;
-}
-
 TEST_F(DeviceTest, SamplerSetUnbindsThePreviousSetsUnitsThenBindsItsOwn)
 {
     Ref<SamplerSet> first(new SamplerSet);
-    first->add(textureNamed(21), 0);
-    first->add(textureNamed(22, true), 3);
+    first->add(fakeTexture<Texture2D>(21), 0);
+    first->add(fakeTexture<TextureCube>(22), 3);
     Ref<SamplerSet> second(new SamplerSet);
-    second->add(textureNamed(23), 1);
+    second->add(fakeTexture<Texture2D>(23), 1);
     second->add(nullptr, 2); // a texture the registry lacked
     device->bindSamplerSet(first);
     fake.clear();
@@ -662,13 +641,13 @@ TEST_F(DeviceTest, SamplerSetUnbindsThePreviousSetsUnitsThenBindsItsOwn)
 
 TEST_F(DeviceTest, ResetReturnsEverythingButTheFramebufferToTheFrameDefaults)
 {
-    Ref<Program> program = makeProgram(3, {{"ProjectionMatrix", mat4At(0)}}, {{"POSITION", {1, GL_FLOAT, 3}}});
+    Ref<Program> program = fakeProgram(3, {{"ProjectionMatrix", mat4At(0)}}, {{"POSITION", {1, GL_FLOAT, 3}}});
     Ref<VertexBuffer> vertices(new VertexBuffer);
     vertices->name = 12;
     Ref<IndexBuffer> indices(new IndexBuffer);
     indices->name = 13;
     Ref<SamplerSet> samplers(new SamplerSet);
-    samplers->add(textureNamed(21), 2);
+    samplers->add(fakeTexture<Texture2D>(21), 2);
     Ref<Framebuffer> target(new Framebuffer);
     target->name = 9;
 

@@ -93,3 +93,16 @@ FakeGL::~FakeGL()
 {
     current = nullptr;
 }
+
+Ref<Program> fakeProgram(GLuint glName, const std::vector<std::pair<std::string, UniformInfo>>& uniforms,
+                         const std::vector<std::pair<std::string, UniformInfo>>& attributes)
+{
+    Ref<Program> program(new Program);
+    program->glName = glName;
+    for (const auto& [name, info] : uniforms)
+        program->uniforms[name] = info;
+    for (const auto& [name, info] : attributes)
+        program->attributes[name] = info;
+    program->indexTables();
+    return program;
+}

@@ -5,8 +5,11 @@
 #pragma once
 
 #include "render/GLTrace.h"
+#include "render/Program.h"
+#include "render/Texture.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct FakeVariable {
@@ -41,3 +44,15 @@ public:
 
     static FakeGL* current;
 };
+
+// Objects as the driver would leave them, made without it: a texture of class T holding
+// a name, and a linked program's name, uniforms and attributes.
+template <class T>
+Ref<Texture> fakeTexture(GLuint name)
+{
+    Ref<Texture> texture(new T);
+    texture->name = name;
+    return texture;
+}
+Ref<Program> fakeProgram(GLuint glName, const std::vector<std::pair<std::string, UniformInfo>>& uniforms = {},
+                         const std::vector<std::pair<std::string, UniformInfo>>& attributes = {});

@@ -11,21 +11,13 @@ namespace {
 
 using Calls = std::vector<GLCall>;
 
-template <class T>
-Ref<Texture> texture(GLuint name)
-{
-    Ref<Texture> t(new T);
-    t->name = name;
-    return t;
-}
-
 TEST(FramebufferBuild, ColourSlotsBecomeDrawBuffersInSlotOrder)
 {
     FakeGL fake;
     Ref<Framebuffer> fb(new Framebuffer);
-    fb->attach(2, texture<Texture2D>(12));
-    fb->attach(0, texture<Texture2D>(10));
-    fb->attach(4, texture<RenderBuffer>(14));
+    fb->attach(2, fakeTexture<Texture2D>(12));
+    fb->attach(0, fakeTexture<Texture2D>(10));
+    fb->attach(4, fakeTexture<RenderBuffer>(14));
     fake.clear();
     EXPECT_TRUE(fb->build());
     const double name = fb->name;
@@ -48,7 +40,7 @@ TEST(FramebufferBuild, DepthStencilOnlyDrawsAndReadsNothing)
 {
     FakeGL fake;
     Ref<Framebuffer> fb(new Framebuffer);
-    fb->attach(6, texture<Texture2D>(20));
+    fb->attach(6, fakeTexture<Texture2D>(20));
     fake.clear();
     EXPECT_TRUE(fb->build());
     EXPECT_EQ(fb->drawBufferCount, 0);
@@ -63,10 +55,10 @@ TEST(FramebufferBuild, CubeFacesAndOneDimensionalTargets)
 {
     FakeGL fake;
     Ref<Framebuffer> fb(new Framebuffer);
-    fb->attach(1, texture<TextureCube>(30));
+    fb->attach(1, fakeTexture<TextureCube>(30));
     fb->attachments[1].layer = 3;
     fb->attachments[1].level = 2;
-    fb->attach(3, texture<Texture1D>(31));
+    fb->attach(3, fakeTexture<Texture1D>(31));
     fake.clear();
     fb->build();
     EXPECT_EQ(fake.named("glFramebufferTexture2D"),
@@ -80,7 +72,7 @@ TEST(FramebufferBuild, CubeFaceOutsideTheSixIsLeftOut)
     for (int32_t layer : {-1, 6, 1000}) {
         FakeGL fake;
         Ref<Framebuffer> fb(new Framebuffer);
-        fb->attach(0, texture<TextureCube>(30));
+        fb->attach(0, fakeTexture<TextureCube>(30));
         fb->attachments[0].layer = layer;
         fake.clear();
         fb->build();
@@ -93,7 +85,7 @@ TEST(FramebufferBuild, IncompleteIsDeletedButKeepsItsAttachments)
     FakeGL fake;
     fake.framebufferStatus = GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT;
     Ref<Framebuffer> fb(new Framebuffer);
-    Ref<Texture> colour = texture<Texture2D>(40);
+    Ref<Texture> colour = fakeTexture<Texture2D>(40);
     fb->attach(0, colour);
     EXPECT_FALSE(fb->build());
     EXPECT_EQ(fb->name, 0u);
@@ -105,7 +97,7 @@ TEST(FramebufferBuild, IncompleteIsDeletedButKeepsItsAttachments)
 TEST(FramebufferRelease, EmptiesEverySlotAndTheDestructorReleasesABuiltOne)
 {
     FakeGL fake;
-    Ref<Texture> colour = texture<Texture2D>(40);
+    Ref<Texture> colour = fakeTexture<Texture2D>(40);
     {
         Ref<Framebuffer> fb(new Framebuffer);
         fb->attach(0, colour);

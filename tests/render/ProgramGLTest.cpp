@@ -1,9 +1,9 @@
 // Shaders, programs and the device's use of them on a real (headless) GL 3.3 core context:
 // linking, the interface tables, matrix uploads, vertex streams, drawing through state
 // sets, and transform feedback counted by a query.
-#include "GLContext.h"
 #include "render/Device.h"
 #include "render/StateSet.h"
+#include "tests/support/GLContext.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 // Reading the window back, at once and through the two pixel-buffer objects in turn.
-#include "GLContext.h"
 #include "render/Readback.h"
+#include "tests/support/GLContext.h"
 
 #include <vector>
 

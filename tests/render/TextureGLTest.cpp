@@ -1,8 +1,8 @@
 // Textures and framebuffers on a real (headless) GL 3.3 core context.
-#include "GLContext.h"
 #include "render/Device.h"
 #include "render/Framebuffer.h"
 #include "render/Texture.h"
+#include "tests/support/GLContext.h"
 
 #include <vector>
 

@@ -48,9 +48,7 @@ struct ModelTest : ::testing::Test {
     // Renders `drawn` under a program node and returns the buffer and draw calls.
     Calls render(const Ref<Node>& drawn)
     {
-        Ref<Program> program(new Program);
-        program->glName = 5;
-        Ref<Node> programNode(new ProgramNode(program, false));
+        Ref<Node> programNode(new ProgramNode(fakeProgram(5), false));
         programNode->firstChild = drawn;
         drawn->setParent(programNode);
         scene = new Scene; // the previous scene releases its tree

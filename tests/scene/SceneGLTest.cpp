@@ -4,7 +4,7 @@
 #include "scene/Group.h"
 #include "scene/Model.h"
 #include "scene/Scene.h"
-#include "tests/render/GLContext.h"
+#include "tests/support/GLContext.h"
 
 #include <initializer_list>
 

@@ -86,15 +86,13 @@ struct SceneTest : ::testing::Test {
 
 Ref<Program> programWith(std::initializer_list<const char*> matrixUniforms)
 {
-    Ref<Program> program(new Program);
-    program->glName = 7;
+    std::vector<std::pair<std::string, UniformInfo>> uniforms;
     GLint location = 0;
     for (const char* uniform : matrixUniforms) {
         const bool normal = std::string(uniform).rfind("Normal", 0) == 0;
-        program->uniforms[uniform] = {location++, GL_FLOAT, normal ? 9 : 16};
+        uniforms.push_back({uniform, {location++, GL_FLOAT, normal ? 9 : 16}});
     }
-    program->indexTables();
-    return program;
+    return fakeProgram(7, uniforms);
 }
 
 size_t matrixUploads(const FakeGL& fake)

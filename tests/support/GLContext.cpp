@@ -1,4 +1,4 @@
-#include "GLContext.h"
+#include "tests/support/GLContext.h"
 
 #include "platform/HiddenGLWindow.h"
 #include "render/GL.h"
@@ -8,7 +8,7 @@
 namespace {
 
 struct SharedContext {
-    HiddenGLWindow window{"render tests", 64, 64};
+    HiddenGLWindow window{"GL tests", 64, 64};
     std::string error = window.error;
 
     SharedContext()

@@ -1,7 +1,10 @@
-#include "tests/parts/ShowData.h"
+#include "tests/support/ShowData.h"
 
 #include "assets/ResourceRegistry.h"
-#include "render/GL.h"
+#include "effects/Perlin.h"
+#include "tests/support/GLReadback.h"
+
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -20,6 +23,58 @@ void collect(Node* node, const std::function<bool(Node&)>& test, std::vector<Nod
 }
 
 } // namespace
+
+void ShowDataEnvironment::SetUp()
+{
+    ASSERT_EQ(chdir(LYN_BUILD_DIR), 0);
+}
+
+void ShowDataEnvironment::TearDown()
+{
+    device.reset();
+    closeShowResources();
+}
+
+void ShowDataEnvironment::openDevice()
+{
+    if (!device) {
+        device = new Device;
+        Perlin::instance().init();
+    }
+}
+
+bool ShowDataEnvironment::load()
+{
+    static const bool loaded = openShowResources(showDataWidth, showDataHeight);
+    return loaded;
+}
+
+void ShowSceneGLTest::SetUp()
+{
+    GLTest::SetUp();
+    ShowDataEnvironment::openDevice();
+    ASSERT_TRUE(ShowDataEnvironment::load()) << "the data folder of " << LYN_BUILD_DIR;
+    savedShadowChoice = noShadowLights;
+}
+
+void ShowSceneGLTest::TearDown()
+{
+    noShadowLights = savedShadowChoice;
+    GLTest::TearDown();
+}
+
+void SceneInputGLTest::SetUp()
+{
+    ShowSceneGLTest::SetUp();
+    std::filesystem::create_directories(folder() / "data" / "scenes");
+    ASSERT_EQ(chdir(scratch.path().c_str()), 0);
+}
+
+void SceneInputGLTest::TearDown()
+{
+    EXPECT_EQ(chdir(LYN_BUILD_DIR), 0);
+    ShowSceneGLTest::TearDown();
+}
 
 std::vector<Node*> nodesWhere(const Scene& scene, const std::function<bool(Node&)>& test)
 {
@@ -53,19 +108,12 @@ void showFrame(Part& scene, float beat)
 
 std::vector<float> readNormalDepth()
 {
-    std::vector<float> normalDepth(size_t(showDataWidth * showDataHeight * 4));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferRegistry::instance().find("GBuffer")->name);
-    glReadBuffer(GL_COLOR_ATTACHMENT1);
-    glReadPixels(0, 0, showDataWidth, showDataHeight, GL_RGBA, GL_FLOAT, normalDepth.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    return normalDepth;
+    return attachmentFloats(*FramebufferRegistry::instance().find("GBuffer"), 1, showDataWidth, showDataHeight);
 }
 
 double meanWindowBrightness()
 {
-    std::vector<uint8_t> rgba(size_t(showDataWidth * showDataHeight * 4));
-    glReadPixels(0, 0, showDataWidth, showDataHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::vector<uint8_t> rgba = windowPixels(showDataWidth, showDataHeight);
     double sum = 0;
     for (size_t i = 0; i < rgba.size(); i += 4)
         sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
