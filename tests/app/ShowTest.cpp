@@ -302,10 +302,12 @@ TEST_F(Show, AKeyBurstIsTakenBeforeTheNextFrameAndEscapeEndsTheShowThere)
         EXPECT_EQ(show.frames, 4);
         ASSERT_EQ(show.targets.size(), c.before.size() + burst.size());
         // The first stroke goes on from where the music is heard: paused, the beat of the
-        // frame; playing, a little later.
+        // frame; playing, the same or later (a starved audio thread may not have moved).
+        // The target comes back through a whole sample frame, so it may read a fraction of
+        // a frame below the beat it was set to.
         const float first = show.targets[c.before.size()];
         if (c.before.empty())
-            EXPECT_GE(first, seekBase(show.beatWhenQueued) + 1);
+            EXPECT_GE(first, seekBase(show.beatWhenQueued) + 1 - 0.001f);
         else
             EXPECT_FLOAT_EQ(first, seekBase(show.beatWhenQueued) + 1);
         EXPECT_NEAR(show.targets.back(), first + 59, 0.001f);
