@@ -22,6 +22,10 @@
 
 namespace {
 
+// Seek targets and loop marks come back from the music through whole sample frames, so a
+// beat set to a whole or an eighth may read a fraction of a frame below it.
+constexpr float sampleFrameSlack = 0.001f;
+
 struct KeyPress {
     int frame; // pressed once this frame is drawn; the first frame is 1
     int32_t key;
@@ -200,8 +204,8 @@ TEST_F(Show, ALoopMarkedWithTheKeysKeepsTheShowRunning)
     // The end is the beat heard, rounded down; the start three beats before where the seek
     // took the music, less the latency, rounded down: three or four beats.
     const BeatRange loop = show.loop;
-    EXPECT_GE(loop.end - loop.start, 3.0f);
-    EXPECT_LE(loop.end - loop.start, 4.0f);
+    EXPECT_GE(loop.end - loop.start, 3.0f - sampleFrameSlack);
+    EXPECT_LE(loop.end - loop.start, 4.0f + sampleFrameSlack);
     for (size_t frame = loopedAfter; frame < show.beats.size(); ++frame) {
         EXPECT_GE(show.beats[frame], loop.start - 0.5f) << "frame " << frame + 1;
         EXPECT_LT(show.beats[frame], loop.end) << "frame " << frame + 1;
@@ -303,14 +307,12 @@ TEST_F(Show, AKeyBurstIsTakenBeforeTheNextFrameAndEscapeEndsTheShowThere)
         ASSERT_EQ(show.targets.size(), c.before.size() + burst.size());
         // The first stroke goes on from where the music is heard: paused, the beat of the
         // frame; playing, the same or later (a starved audio thread may not have moved).
-        // The target comes back through a whole sample frame, so it may read a fraction of
-        // a frame below the beat it was set to.
         const float first = show.targets[c.before.size()];
         if (c.before.empty())
-            EXPECT_GE(first, seekBase(show.beatWhenQueued) + 1 - 0.001f);
+            EXPECT_GE(first, seekBase(show.beatWhenQueued) + 1 - sampleFrameSlack);
         else
             EXPECT_FLOAT_EQ(first, seekBase(show.beatWhenQueued) + 1);
-        EXPECT_NEAR(show.targets.back(), first + 59, 0.001f);
+        EXPECT_NEAR(show.targets.back(), first + 59, sampleFrameSlack);
     }
 }
 
