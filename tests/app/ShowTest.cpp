@@ -22,8 +22,8 @@
 
 namespace {
 
-// Seek targets and loop marks come back from the music through whole sample frames, so a
-// beat set to a whole or an eighth may read a fraction of a frame below it.
+// Seek targets, loop marks and a resumed pause come back from the music through whole
+// sample frames, so a beat set or held may read a fraction of a frame below it.
 constexpr float sampleFrameSlack = 0.001f;
 
 struct KeyPress {
@@ -180,7 +180,7 @@ TEST_F(Show, SpacePausesTheShowAndResumesIt)
     const float paused = show.beats[pausedAfter];
     for (int frame = pausedAfter + 1; frame < resumedAfter; ++frame)
         EXPECT_EQ(show.beats[frame], paused) << "frame " << frame + 1;
-    EXPECT_GE(show.beats[resumedAfter], paused);
+    EXPECT_GE(show.beats[resumedAfter], paused - sampleFrameSlack);
     EXPECT_LT(show.beats[resumedAfter], paused + 4) << "resumed elsewhere than the pause";
 }
 
