@@ -19,13 +19,24 @@ run() {
   local target=$1 seeds=$2 kept=$3; shift 3
   mkdir -p "$dir/corpus/$seeds" "$dir/findings"
   cp "$kept"/* "$dir/corpus/$seeds/"
-  echo "fuzz: $target for ${seconds}s"
   # Findings (crash-*, timeout-*, oom-*) land in findings/ and fail the run.
   "$dir/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$dir/findings/" "$@" "$dir/corpus/$seeds" "$dir/seeds/$seeds"
+    -artifact_prefix="$dir/findings/" "$@" "$dir/corpus/$seeds" "$dir/seeds/$seeds" >"$dir/$target.log" 2>&1
 }
 
-run fuzz_raw_mesh rmsh "$root/assets/fuzz/corpus/rmsh"
-run fuzz_dds dds "$root/assets/fuzz/corpus/dds"
-run fuzz_includes include "$root/assets/fuzz/corpus/include" -dict="$dir/seeds/include.dict"
-run fuzz_lightwave_scene lws "$root/anim/fuzz/corpus/lws" -dict="$root/anim/fuzz/lws.dict"
+# Waits for the targets running in the background, prints their logs, fails if one did.
+finish() {
+  local failed=0 pid target
+  for pid in $(jobs -p); do wait "$pid" || failed=1; done
+  for target in "$@"; do cat "$dir/$target.log"; done
+  return $failed
+}
+
+# Two targets at a time, one per processor.
+echo "fuzz: each target for ${seconds}s, two at a time"
+run fuzz_raw_mesh rmsh "$root/assets/fuzz/corpus/rmsh" &
+run fuzz_dds dds "$root/assets/fuzz/corpus/dds" &
+finish fuzz_raw_mesh fuzz_dds
+run fuzz_includes include "$root/assets/fuzz/corpus/include" -dict="$dir/seeds/include.dict" &
+run fuzz_lightwave_scene lws "$root/anim/fuzz/corpus/lws" -dict="$root/anim/fuzz/lws.dict" &
+finish fuzz_includes fuzz_lightwave_scene

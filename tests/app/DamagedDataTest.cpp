@@ -46,8 +46,8 @@ const char* nameOf(Damage how)
 
 class DamagedData : public testing::Test {
 protected:
-    // A copy of the show and its data of the test's own (ctest runs each test in a
-    // process of its own, perhaps two at once); each case restores its file.
+    // A copy of the show and its data of the case's own (ctest may run another suite
+    // over the same build at once); each case restores its file.
     void SetUp() override
     {
         unsetenv("DISPLAY");
