@@ -1,6 +1,6 @@
 // The show program from the outside: what --help prints, that a wrong command line is
-// refused before anything starts, that without a data folder beside it the show names the
-// folder it looked for and exits non-zero, and that a stop signal while it loads ends it.
+// refused before anything starts, that without a data folder the show names the places it
+// looked in and exits non-zero, and that a stop signal while it loads ends it.
 #include "tests/tools/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +43,16 @@ TEST(ShowCommand, AWrongLineExitsWithStatusTwoAndTheUsage)
     }
 }
 
-TEST(ShowCommand, WithoutADataFolderBesideItTheShowNamesTheFolderItLookedFor)
+TEST(ShowCommand, WithoutADataFolderTheShowNamesBothPlacesItLookedIn)
 {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     const fs::path lonely = testing::TempDir() + "show-without-data";
     const ProgramResult result = runProgram(copyProgram(SHOW_PROGRAM, lonely, false), {"--size", "64x36"}, SHOW_BUILD_DIR);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(contains(result.err, "lyngsprett: no data folder at " + (lonely / "data").string())) << result.err;
+    EXPECT_TRUE(contains(result.err, "lyngsprett: no data folder beside the program (" + (lonely / "data").string()))
+        << result.err;
+    EXPECT_TRUE(contains(result.err, (lonely.parent_path() / "share/lyngsprett/data").string())) << result.err;
     fs::remove_all(lonely);
 }
 

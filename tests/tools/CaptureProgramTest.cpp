@@ -1,5 +1,5 @@
-// lyngsprett-capture as a user meets it: started from any folder it finds the data
-// folder beside it (or names the one it looked for), it reports its progress on long
+// lyngsprett-capture as a user meets it: started from any folder it finds its data
+// folder (or names the places it looked in), it reports its progress on long
 // work, and a capture that is interrupted or refused by ffmpeg says why, exits non-zero
 // and leaves no half-written video behind.
 #include "RunProgram.h"
@@ -57,13 +57,14 @@ TEST_F(CaptureProgram, RunsFromAnyFolderAndWritesWhereItWasAsked)
     EXPECT_TRUE(contains(result.err, " (100.0 %), ")) << result.err;
 }
 
-TEST_F(CaptureProgram, WithoutADataFolderBesideItItNamesTheFolderItLookedFor)
+TEST_F(CaptureProgram, WithoutADataFolderItNamesBothPlacesItLookedIn)
 {
     const fs::path lonely = folder / "lonely";
     const ProgramResult result =
         runProgram(copyProgram(CAPTURE_PROGRAM, lonely, false), {"--still", "380", "--out", "shots"}, folder.string());
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(contains(result.err, "no data folder at " + (lonely / "data").string())) << result.err;
+    EXPECT_TRUE(contains(result.err, "no data folder beside the program (" + (lonely / "data").string())) << result.err;
+    EXPECT_TRUE(contains(result.err, (folder / "share/lyngsprett/data").string())) << result.err;
     EXPECT_FALSE(fs::exists(folder / "shots")); // nothing is made before the data is found
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct ProgramResult {
@@ -38,3 +39,6 @@ inline bool contains(const std::string& printed, const std::string& part)
 
 // The whole file, or nothing when it cannot be read.
 std::string fileBytes(const std::string& path);
+
+// The width and height a PNG file's header gives, from its bytes; zeros for no PNG.
+std::pair<int, int> pngSize(const std::string& bytes);

@@ -1,6 +1,6 @@
 // lyngsprett-capture: renders the show headless at a fixed frame rate into PNG stills,
-// a labelled storyboard sheet or an H.264 video with the music. It reads the data folder
-// beside it, like the show, from wherever it is started.
+// a labelled storyboard sheet or an H.264 video with the music. It reads the show's data
+// folder, beside it or installed, like the show, from wherever it is started.
 #include "tools/capture/CaptureShow.h"
 #include "platform/StopSignals.h"
 #include "tools/capture/VideoEncoder.h"
