@@ -1,6 +1,7 @@
-// The show program from the outside: what --help prints, that a wrong command line is
+// The show program from the outside: what --help and --list print, that a wrong command line is
 // refused before anything starts, that without a data folder beside it the show names the
 // folder it looked for and exits non-zero, and that a stop signal while it loads ends it.
+#include "parts/ShowPosition.h"
 #include "tests/tools/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,21 @@ TEST(ShowCommand, HelpListsTheOptionsAndTheKeys)
     for (const char* item : {"--size", "--fullscreen", "--windowed", "--vsync", "--no-vsync", "--samples", "--from",
                              "Escape", "space", "PageUp"})
         EXPECT_TRUE(contains(result.out, item)) << item;
+    ASSERT_FALSE(result.out.empty());
+    EXPECT_EQ(result.out.back(), '\n');
+}
+
+TEST(ShowCommand, ListPrintsTheSchedule)
+{
+    const ProgramResult result = show({"--list"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, scheduleListing());
 }
 
 TEST(ShowCommand, AWrongLineExitsWithStatusTwoAndTheUsage)
 {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--size", "800by600"}, {"--windowd"}, {"--from"}}) {
+         {std::vector<std::string>{"--size", "800by600"}, {"--windowd"}, {"--from"}, {"--from", "1:75"}}) {
         const ProgramResult result = show(arguments);
         EXPECT_EQ(result.exitCode, 2) << result.err;
         EXPECT_EQ(result.err.rfind("lyngsprett: ", 0), 0u) << result.err;
