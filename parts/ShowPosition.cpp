@@ -49,7 +49,8 @@ bool readTime(const std::string& text, float& beat, std::string& error)
     const size_t colon = text.find(':');
     const std::string minutes = text.substr(0, colon);
     const std::string seconds = text.substr(colon + 1);
-    const bool twoDigits = allDigits(seconds.substr(0, 2)) && seconds.size() >= 2 && (seconds.size() == 2 || seconds[2] == '.');
+    const bool twoDigits =
+        seconds.size() >= 2 && allDigits(seconds.substr(0, 2)) && (seconds.size() == 2 || seconds[2] == '.');
     double second;
     if (!allDigits(minutes) || !twoDigits || !readDecimal(seconds, second))
         return refuse("'" + text + "' is no time", error);
