@@ -28,7 +28,7 @@ TEST(ShowCommand, HelpListsTheOptionsAndTheKeys)
     const ProgramResult result = show({"--help"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     for (const char* item : {"--size", "--fullscreen", "--windowed", "--vsync", "--no-vsync", "--samples", "--from",
-                             "Escape", "space", "PageUp"})
+                             "--list", "Escape", "F11", "Alt+Enter", "space", "PageUp"})
         EXPECT_TRUE(contains(result.out, item)) << item;
     ASSERT_FALSE(result.out.empty());
     EXPECT_EQ(result.out.back(), '\n');

@@ -22,7 +22,7 @@ TEST(CaptureCommand, HelpListsEveryOption)
 {
     const ProgramResult result = capture({"--help"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    for (const char* option : {"--still", "--out", "--storyboard", "--video", "--size", "--fps", "--from", "--to", "--every"})
+    for (const char* option : {"--still", "--out", "--storyboard", "--video", "--size", "--fps", "--from", "--to", "--every", "--list"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     ASSERT_FALSE(result.out.empty());
     EXPECT_EQ(result.out.back(), '\n');
