@@ -117,6 +117,7 @@ void ApplicationSDL::dispatch(const InputEvent& e)
     case InputType::Deactivate: onDeactivate(); break;
     case InputType::Resize: onResize(e.width, e.height); break;
     case InputType::Close: destroyWindow(); break;
+    case InputType::ToggleFullscreen: window.toggleFullscreen(settings); break;
     case InputType::None: break;
     }
 }

@@ -1,15 +1,18 @@
 #include "app/Authoring.h"
 
+#include "parts/Schedule.h"
 #include "platform/KeyCodes.h"
+#include "timeline/Song.h"
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 void FpsRing::addFrame(float advance, float beatRate)
 {
     if (!(advance > 0))
         return;
-    const double seconds = advance / (beatRate * 1000.0);
+    const double seconds = secondsAtBeat(advance, beatRate);
     samples[index] = static_cast<float>(1.0 / seconds);
     index = (index + 1) % 16;
 }
@@ -20,6 +23,15 @@ float FpsRing::mean() const
     for (float sample : samples)
         sum += sample;
     return sum * 0.0625f;
+}
+
+std::string positionReadout(float beat)
+{
+    const ScheduledPart* scene = sceneAt(beat);
+    char line[96];
+    std::snprintf(line, sizeof line, "Beat %.2f Time %.2f%s%s", double(beat), secondsAtBeat(beat, showBeatRate),
+                  scene ? " " : "", scene ? scene->name : "");
+    return line;
 }
 
 float seekBase(float beat)

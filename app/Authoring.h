@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // The latest 16 frame-rate samples; samples never written count as 0 in the mean.
 struct FpsRing {
@@ -15,6 +16,10 @@ struct FpsRing {
     void addFrame(float advance, float beatRate);
     float mean() const;
 };
+
+// The read-out's position line: the beat, the music's time in seconds and the scene that
+// plays there, if any ("Beat 372.00 Time 159.43 Diruv").
+std::string positionReadout(float beat);
 
 // The beat rounded to the nearest eighth, halves upwards.
 float seekBase(float beat);

@@ -151,7 +151,7 @@ void Lyngsprett::onFrame()
         font->begin(device, white);
         device->setMatrix(MatrixSlot::Projection, pixelProjection(width, height));
         font->print(16, float(height - 32), "FPS %.0f\n", fps.mean());
-        font->print(16, float(height - 16), "Beat %.2f Time %.2f\n", beat, beat / (showBeatRate * 1000));
+        font->printLine(16, float(height - 16), positionReadout(beat).c_str());
         if (authoring) {
             const std::string status = authoring->statusLine();
             if (!status.empty())

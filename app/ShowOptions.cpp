@@ -2,6 +2,7 @@
 
 #include "app/SetupDialog.h"
 #include "content/show/Show.h"
+#include "parts/ShowPosition.h"
 #include "platform/CommandLine.h"
 
 #include <algorithm>
@@ -9,7 +10,8 @@
 
 const std::string showUsage =
     "usage: lyngsprett [--size WxH] [--fullscreen | --windowed] [--vsync | --no-vsync]\n"
-    "                  [--samples N] [--from BEAT] [--shadows auto|on|off] [--author [DIR]]\n"
+    "                  [--samples N] [--from POSITION] [--shadows auto|on|off] [--author [DIR]]\n"
+    "                  [--list]\n"
     "\n"
     "With no options the setup dialog asks for the display settings; any option starts\n"
     "the show at once, with the defaults (1024x768, windowed, no vertical sync) for the rest.\n"
@@ -19,18 +21,22 @@ const std::string showUsage =
     "  --vsync          wait for the display's vertical sync\n"
     "  --no-vsync       do not wait (the default)\n"
     "  --samples N      multisampling: 1, 2, 4, 8, 16 or 32\n"
-    "  --from BEAT      start the music at this beat, 0 to " + std::to_string(int(showLength)) + " (" +
-    std::to_string(int(showTempo)) + " beats a minute)\n"
+    "  --from POSITION  start the music there: a beat, 0 to " + std::to_string(int(showLength)) + " (" +
+    std::to_string(int(showTempo)) + " beats a minute),\n"
+    "                   a time on the music M:SS or M:SS.s (2:40), or a scene's name,\n"
+    "                   optionally with +BEATS (diruv, diruv+4)\n"
     "  --shadows MODE   shadow-casting lights: auto (only on NVIDIA GPUs, the default),\n"
     "                   on or off (on any GPU)\n"
     "  --author [DIR]   reload GLSL and scene files as they are saved, between two frames;\n"
     "                   DIR is a data folder or a folder of GLSL sources (the default:\n"
     "                   the data folder beside the program)\n"
+    "  --list           the scenes with their first and last beats and times\n"
     "  --help           this text\n"
     "\n"
     "Keys:\n"
     "  Escape           end the show\n"
-    "  f                frame rate and beat read-out on or off\n"
+    "  F11, Alt+Enter   full screen on or off\n"
+    "  f                frame rate, beat and scene read-out on or off\n"
     "  space            pause or resume\n"
     "  1, 2             mark the start and the end of a loop at the current beat\n"
     "  L                loop between the marks\n"
@@ -46,8 +52,9 @@ bool knownSampleCount(int count)
            std::end(SetupDialog::sampleChoices);
 }
 
-// Reads the value of a valued option; false when it is wrong.
-bool readValue(const std::string& option, const std::string& value, ShowOptions& o)
+// Reads the value of a valued option; false with the reason, if there is more to say
+// than that the value is wrong.
+bool readValue(const std::string& option, const std::string& value, ShowOptions& o, std::string& reason)
 {
     if (option == "--size") {
         int width, height;
@@ -66,8 +73,11 @@ bool readValue(const std::string& option, const std::string& value, ShowOptions&
     }
     if (option == "--shadows")
         return parseShadowChoice(value, o.shadows);
-    // --from: the last beat has nothing left to play.
-    return parseNumber(value, o.from) && o.from >= 0 && o.from < showLength;
+    if (!parseShowPosition(value, o.from, reason))
+        return false;
+    if (o.from == showLength)
+        reason = "the show's end leaves nothing to play";
+    return o.from < showLength;
 }
 
 } // namespace
@@ -79,6 +89,8 @@ bool parseShowOptions(int argc, const char* const* argv, ShowOptions& o, std::st
         o.useDialog = false;
         if (option == "--help" || option == "-h") {
             o.help = true;
+        } else if (option == "--list") {
+            o.list = true;
         } else if (option == "--fullscreen" || option == "--windowed") {
             o.fullscreen = option == "--fullscreen";
         } else if (option == "--vsync" || option == "--no-vsync") {
@@ -94,8 +106,9 @@ bool parseShowOptions(int argc, const char* const* argv, ShowOptions& o, std::st
                 return false;
             }
             const std::string value = argv[++i];
-            if (!readValue(option, value, o)) {
-                error = "bad value '" + value + "' for " + option;
+            std::string reason;
+            if (!readValue(option, value, o, reason)) {
+                error = "bad value '" + value + "' for " + option + (reason.empty() ? "" : ": " + reason);
                 return false;
             }
         } else {

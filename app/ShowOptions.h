@@ -11,6 +11,7 @@
 
 struct ShowOptions {
     bool help = false;
+    bool list = false;                  // print the schedule instead of playing
     bool useDialog = true;              // no option was given
     std::optional<int32_t> width, height;
     std::optional<bool> fullscreen;

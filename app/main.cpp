@@ -1,4 +1,5 @@
 #include "app/Lyngsprett.h"
+#include "parts/ShowPosition.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StartupFailure.h"
 #include "platform/StopSignals.h"
@@ -18,6 +19,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(showUsage.c_str(), stdout);
+        return 0;
+    }
+    if (options.list) {
+        std::fputs(scheduleListing().c_str(), stdout);
         return 0;
     }
     // The folder to watch is named from where the show was started, not from its data.

@@ -54,6 +54,14 @@ InputEvent windowEvent(const SDL_WindowEvent& w)
     }
 }
 
+// F11 or Alt with either Enter key; the first press only, so holding it does not flicker.
+bool togglesFullscreen(const SDL_KeyboardEvent& key)
+{
+    const SDL_Keycode sym = key.keysym.sym;
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    return key.type == SDL_KEYDOWN && (sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT)));
+}
+
 } // namespace
 
 InputEvent translateEvent(const SDL_Event& event)
@@ -61,6 +69,8 @@ InputEvent translateEvent(const SDL_Event& event)
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        if (togglesFullscreen(event.key))
+            return event.key.repeat ? InputEvent{} : ofType(InputType::ToggleFullscreen);
         InputEvent e = ofType(event.type == SDL_KEYDOWN ? InputType::KeyDown : InputType::KeyUp);
         e.key = keyCodeFor(event.key.keysym.sym, event.key.keysym.mod);
         e.repeat = 1; // one event per key stroke, auto-repeated or not

@@ -1,6 +1,7 @@
 // InputEvent: a window-system event reduced to what the application frame dispatches:
-// mouse, keys, activation, size and close. Translation is pure, so it can be tested
-// without a window; taking events from the system is the Window's job.
+// mouse, keys, activation, size, close and the full-screen chord (F11 or Alt+Enter).
+// Translation is pure, so it can be tested without a window; taking events from the
+// system is the Window's job.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,7 @@ enum class InputType {
     Deactivate,
     Resize,
     Close,
+    ToggleFullscreen, // the frame's own; the application does not hear the key
 };
 
 struct InputEvent {

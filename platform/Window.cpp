@@ -97,6 +97,18 @@ bool Window::enterFullscreen(const WindowSettings& settings)
     return SDL_SetWindowDisplayMode(window, &mode) == 0 && SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0;
 }
 
+bool Window::toggleFullscreen(WindowSettings& settings)
+{
+    if (settings.fullscreen) {
+        if (SDL_SetWindowFullscreen(window, 0) != 0)
+            return false;
+        settings.fullscreen = false;
+        return true;
+    }
+    settings.fullscreen = enterFullscreen(settings);
+    return settings.fullscreen;
+}
+
 void Window::releaseContext()
 {
     if (!context)

@@ -31,6 +31,10 @@ public:
     bool hasContext() const { return context != nullptr; }
     SDL_Window* handle() const { return window; }
 
+    // Between full screen in the display mode of the window's size, as at creation, and a
+    // window of that size; settings.fullscreen follows. False, and nothing changes, when
+    // the display refuses the mode.
+    bool toggleFullscreen(WindowSettings& settings);
     void setSwapInterval(bool verticalSync);
     void present();
     void clientSize(int& width, int& height) const;

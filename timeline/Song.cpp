@@ -2,6 +2,16 @@
 
 #include "timeline/SoundDevice.h"
 
+float beatAtSeconds(double seconds, float beatsPerMillisecond)
+{
+    return float(seconds * 1000.0 * double(beatsPerMillisecond));
+}
+
+double secondsAtBeat(float beat, float beatsPerMillisecond)
+{
+    return double(beat) / (double(beatsPerMillisecond) * 1000.0);
+}
+
 Song::Song(std::unique_ptr<AudioStream> channel, uint32_t latency) : channel(std::move(channel)), latency(latency)
 {
 }
@@ -40,13 +50,13 @@ float Song::update()
 {
     const float seconds = float(AudioStream::bytesToSeconds(channel->position()));
     const float heard = float(double(seconds) - double(latency) / 1000.0);
-    currentBeat = float(double(heard) * 1000.0 * double(rate));
+    currentBeat = beatAtSeconds(heard, rate);
     return currentBeat;
 }
 
 float Song::beatsToSeconds(float beat) const
 {
-    return float(double(beat) / (double(rate) * 1000.0));
+    return float(secondsAtBeat(beat, rate));
 }
 
 void Song::seek(float beat)

@@ -14,6 +14,12 @@
 
 class SoundDevice;
 
+// The music clock at a tempo in beats per millisecond: the beat `seconds` into the music,
+// and the music's time at a beat. The Song counts by these, and so does whatever names a
+// time in the music.
+float beatAtSeconds(double seconds, float beatsPerMillisecond);
+double secondsAtBeat(float beat, float beatsPerMillisecond);
+
 // The base of everything that plays through the SoundDevice.
 class Sound : public Object {
 };

@@ -1,5 +1,6 @@
 #include "app/Authoring.h"
 #include "content/show/Show.h"
+#include "parts/Schedule.h"
 #include "platform/KeyCodes.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,22 @@ TEST(FpsRing, WrapsAfterSixteenSamples)
     ring.addFrame(thirtieth / 2, showBeatRate); // one frame at 60
     EXPECT_EQ(ring.index, 1);
     EXPECT_NEAR(ring.mean(), 30.0f + 30.0f / 16, 0.01f);
+}
+
+TEST(Readout, ThePositionLineNamesTheScenePlaying)
+{
+    // Beat, the music's time in seconds (seven beats every three seconds), then the scene.
+    EXPECT_EQ(positionReadout(0), "Beat 0.00 Time 0.00 Intro");
+    EXPECT_EQ(positionReadout(70), "Beat 70.00 Time 30.00 Intro");
+    // Before the music is heard and after the show's end no scene plays.
+    EXPECT_EQ(positionReadout(-0.05f), "Beat -0.05 Time -0.02");
+    EXPECT_EQ(positionReadout(showLength), "Beat 560.00 Time 240.00");
+    // Each scene from its first beat to just before the next one's.
+    for (const ScheduledPart& scene : showScenes())
+        for (float beat : {scene.beats.start, scene.beats.end - 0.01f}) {
+            const std::string line = positionReadout(beat);
+            EXPECT_EQ(line.substr(line.rfind(' ') + 1), scene.name) << line;
+        }
 }
 
 TEST(Authoring, SeekBaseRoundsToTheNearestEighthHalvesUp)

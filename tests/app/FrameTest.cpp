@@ -131,6 +131,49 @@ TEST(Frame, FailedInitReleasesAndEnds)
     EXPECT_TRUE(app.contextCurrentAtRelease);
 }
 
+namespace {
+
+SDL_Event keyPressed(SDL_Keycode key, uint16_t modifiers = KMOD_NONE)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = modifiers;
+    return e;
+}
+
+// Presses one key after each frame of its script and notes, each frame, whether the
+// window is full screen; quits after the script.
+class FullscreenKeysApp : public RecordingApp {
+public:
+    std::vector<SDL_Event> script;
+    std::vector<bool> fullscreen;
+
+    void onFrame() override
+    {
+        fullscreen.push_back(SDL_GetWindowFlags(static_cast<SDL_Window*>(windowHandle())) & SDL_WINDOW_FULLSCREEN);
+        if (fullscreen.size() <= script.size())
+            SDL_PushEvent(&script[fullscreen.size() - 1]);
+        else
+            requestQuit();
+    }
+    void onKeyDown(int32_t key, int32_t) override { log.push_back("keydown " + std::to_string(key)); }
+};
+
+} // namespace
+
+TEST(Frame, F11AndAltEnterToggleFullScreenWithoutReachingTheApplication)
+{
+    FullscreenKeysApp app;
+    app.script = {keyPressed(SDLK_F11), keyPressed(SDLK_RETURN, KMOD_RALT), keyPressed(SDLK_KP_ENTER, KMOD_LALT),
+                  keyPressed(SDLK_F11)};
+    EXPECT_TRUE(app.run());
+    EXPECT_EQ(app.fullscreen, (std::vector<bool>{false, true, false, true, false}));
+    for (const std::string& entry : app.log)
+        EXPECT_EQ(entry.rfind("keydown", 0), std::string::npos) << entry;
+}
+
 TEST(Frame, CancelledConfigureOpensNoWindow)
 {
     RecordingApp app;

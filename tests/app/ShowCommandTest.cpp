@@ -1,6 +1,13 @@
+<<<<<<< HEAD
 // The show program from the outside: what --help prints, that a wrong command line is
 // refused before anything starts, that without a data folder the show names the places it
 // looked in and exits non-zero, and that a stop signal while it loads ends it.
+=======
+// The show program from the outside: what --help and --list print, that a wrong command line is
+// refused before anything starts, that without a data folder beside it the show names the
+// folder it looked for and exits non-zero, and that a stop signal while it loads ends it.
+#include "parts/ShowPosition.h"
+>>>>>>> positions-39
 #include "tests/tools/RunProgram.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +34,23 @@ TEST(ShowCommand, HelpListsTheOptionsAndTheKeys)
     const ProgramResult result = show({"--help"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     for (const char* item : {"--size", "--fullscreen", "--windowed", "--vsync", "--no-vsync", "--samples", "--from",
-                             "Escape", "space", "PageUp"})
+                             "--list", "Escape", "F11", "Alt+Enter", "space", "PageUp"})
         EXPECT_TRUE(contains(result.out, item)) << item;
+    ASSERT_FALSE(result.out.empty());
+    EXPECT_EQ(result.out.back(), '\n');
+}
+
+TEST(ShowCommand, ListPrintsTheSchedule)
+{
+    const ProgramResult result = show({"--list"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, scheduleListing());
 }
 
 TEST(ShowCommand, AWrongLineExitsWithStatusTwoAndTheUsage)
 {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--size", "800by600"}, {"--windowd"}, {"--from"}}) {
+         {std::vector<std::string>{"--size", "800by600"}, {"--windowd"}, {"--from"}, {"--from", "1:75"}}) {
         const ProgramResult result = show(arguments);
         EXPECT_EQ(result.exitCode, 2) << result.err;
         EXPECT_EQ(result.err.rfind("lyngsprett: ", 0), 0u) << result.err;

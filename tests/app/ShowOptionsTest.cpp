@@ -1,6 +1,7 @@
 // The show's command line: which lines start the show without the dialog and with what
 // settings, and which are refused with a reason before anything starts.
 #include "app/ShowOptions.h"
+#include "parts/Schedule.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,9 @@ TEST(ShowOptions, OptionsFillTheSettingsRecordInsteadOfTheDialog)
         // The last of two contrary options holds.
         {{"--vsync", "--no-vsync", "--fullscreen", "--windowed"}, base.width, base.height, 1, false, false, true, 0},
         {{"--from", "559.5"}, base.width, base.height, 1, false, false, true, 559.5f},
+        // Positions by name and time, as everywhere a beat is taken.
+        {{"--from", "Diruv+4"}, base.width, base.height, 1, false, false, true, sceneNamed("Diruv")->beats.start + 4},
+        {{"--from", "0:30"}, base.width, base.height, 1, false, false, true, 70},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
@@ -63,8 +67,17 @@ TEST(ShowOptions, OptionsFillTheSettingsRecordInsteadOfTheDialog)
         EXPECT_EQ(record.fullscreen, c.fullscreen);
         EXPECT_EQ(record.verticalSync, c.verticalSync);
         EXPECT_EQ(record.alwaysOnTop, c.alwaysOnTop); // full screen is never also on top
-        EXPECT_EQ(options.from, c.from);
+        EXPECT_FLOAT_EQ(options.from, c.from);
     }
+}
+
+TEST(ShowOptions, ListAsksForTheSchedule)
+{
+    ShowOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--list"}, options, error)) << error;
+    EXPECT_TRUE(options.list);
+    EXPECT_FALSE(options.help);
 }
 
 TEST(ShowOptions, AuthorTakesAnOptionalFolder)
@@ -126,10 +139,13 @@ TEST(ShowOptions, RejectedLinesSayWhy)
         {{"--size", "0x600"}, "bad value '0x600' for --size"},
         {{"--size", "800x600x2"}, "bad value '800x600x2' for --size"},
         {{"--samples", "3"}, "bad value '3' for --samples"},
-        {{"--from", "560"}, "bad value '560' for --from"},
-        {{"--from", "-1"}, "bad value '-1' for --from"},
-        {{"--from", "nan"}, "bad value 'nan' for --from"},
-        {{"--from", " 12"}, "bad value ' 12' for --from"},
+        // The show's end is a position, but nothing is left to play there.
+        {{"--from", "560"}, "bad value '560' for --from: the show's end leaves nothing to play"},
+        {{"--from", "4:00"}, "bad value '4:00' for --from: the show's end leaves nothing to play"},
+        {{"--from", "-1"}, "bad value '-1' for --from: '-1' lies before the show"},
+        {{"--from", "nan"}, "bad value 'nan' for --from: 'nan' is no beat, time or scene"},
+        {{"--from", " 12"}, "bad value ' 12' for --from: ' 12' is no beat, time or scene"},
+        {{"--from", "diruv+x"}, "bad value 'diruv+x' for --from: 'diruv+x' has no number of beats after the +"},
         {{"--shadows"}, "--shadows needs a value"},
         {{"--shadows", "yes"}, "bad value 'yes' for --shadows"},
         {{"--shadows", "ON"}, "bad value 'ON' for --shadows"},
@@ -138,6 +154,7 @@ TEST(ShowOptions, RejectedLinesSayWhy)
         ShowOptions options;
         std::string error;
         EXPECT_FALSE(parse(c.arguments, options, error)) << c.message;
-        EXPECT_EQ(error, c.message);
+        // A refused position goes on to list what is accepted.
+        EXPECT_EQ(error.substr(0, error.find("; give ")), c.message);
     }
 }

@@ -36,11 +36,13 @@ SDL_Event window(uint8_t event, int32_t data1 = 0, int32_t data2 = 0)
     return e;
 }
 
-SDL_Event key(uint32_t type, SDL_Keycode sym, uint8_t repeat)
+SDL_Event key(uint32_t type, SDL_Keycode sym, uint8_t repeat, uint16_t modifiers = KMOD_NONE)
 {
     SDL_Event e{};
     e.type = type;
+    e.key.type = type;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = modifiers;
     e.key.repeat = repeat;
     return e;
 }
@@ -143,4 +145,36 @@ TEST(InputEvent, KeysCarryTheirCodeAndARepeatOfOne)
     const InputEvent up = translateEvent(key(SDL_KEYUP, SDLK_ESCAPE, 0));
     EXPECT_EQ(up.type, InputType::KeyUp);
     EXPECT_EQ(up.key, 27);
+}
+
+TEST(InputEvent, F11AndAltEnterToggleFullScreenOnTheirFirstPressOnly)
+{
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        InputType type;
+        int32_t keyCode; // of a key event
+    };
+    const Case cases[] = {
+        {"F11", key(SDL_KEYDOWN, SDLK_F11, 0), InputType::ToggleFullscreen, 0},
+        {"F11 with Shift", key(SDL_KEYDOWN, SDLK_F11, 0, KMOD_LSHIFT), InputType::ToggleFullscreen, 0},
+        {"left Alt+Enter", key(SDL_KEYDOWN, SDLK_RETURN, 0, KMOD_LALT), InputType::ToggleFullscreen, 0},
+        {"right Alt+Enter", key(SDL_KEYDOWN, SDLK_RETURN, 0, KMOD_RALT), InputType::ToggleFullscreen, 0},
+        {"Alt+keypad Enter", key(SDL_KEYDOWN, SDLK_KP_ENTER, 0, KMOD_LALT | KMOD_NUM), InputType::ToggleFullscreen, 0},
+        // Held down, the chord toggles once: the repeats are nothing to anyone.
+        {"F11 held", key(SDL_KEYDOWN, SDLK_F11, 1), InputType::None, 0},
+        {"Alt+Enter held", key(SDL_KEYDOWN, SDLK_RETURN, 1, KMOD_LALT), InputType::None, 0},
+        // Releases and Enter without Alt stay keys of the application.
+        {"F11 released", key(SDL_KEYUP, SDLK_F11, 0), InputType::KeyUp, 0},
+        {"Alt+Enter released", key(SDL_KEYUP, SDLK_RETURN, 0, KMOD_LALT), InputType::KeyUp, '\r'},
+        {"Enter", key(SDL_KEYDOWN, SDLK_RETURN, 0), InputType::KeyDown, '\r'},
+        {"Ctrl+Enter", key(SDL_KEYDOWN, SDLK_RETURN, 0, KMOD_LCTRL), InputType::KeyDown, '\r'},
+        {"F10", key(SDL_KEYDOWN, SDLK_F10, 0), InputType::KeyDown, 0},
+        {"Alt+f", key(SDL_KEYDOWN, SDLK_f, 0, KMOD_LALT), InputType::KeyDown, 'f'},
+    };
+    for (const Case& c : cases) {
+        const InputEvent e = translateEvent(c.event);
+        EXPECT_EQ(e.type, c.type) << c.name;
+        EXPECT_EQ(e.key, c.keyCode) << c.name;
+    }
 }

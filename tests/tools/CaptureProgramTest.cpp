@@ -3,12 +3,14 @@
 // work, and a capture that is interrupted or refused by ffmpeg says why, exits non-zero
 // and leaves no half-written video behind.
 #include "RunProgram.h"
+#include "parts/Schedule.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,7 +59,22 @@ TEST_F(CaptureProgram, RunsFromAnyFolderAndWritesWhereItWasAsked)
     EXPECT_TRUE(contains(result.err, " (100.0 %), ")) << result.err;
 }
 
+<<<<<<< HEAD
 TEST_F(CaptureProgram, WithoutADataFolderItNamesBothPlacesItLookedIn)
+=======
+TEST_F(CaptureProgram, StillsAtAScenePlusBeatsAndAtATimeAreNamedAfterTheirBeats)
+{
+    const ProgramResult result = capture({"--still", "diruv+8,2:40", "--out", "shots", "--size", "160x90"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // 2:40 is 160 s of music at 140 beats a minute.
+    char scenePlusEight[32];
+    std::snprintf(scenePlusEight, sizeof scenePlusEight, "beat-%06.2f.png", double(sceneNamed("Diruv")->beats.start + 8));
+    EXPECT_TRUE(fs::exists(folder / "shots" / scenePlusEight)) << scenePlusEight;
+    EXPECT_TRUE(fs::exists(folder / "shots" / "beat-373.33.png"));
+}
+
+TEST_F(CaptureProgram, WithoutADataFolderBesideItItNamesTheFolderItLookedFor)
+>>>>>>> positions-39
 {
     const fs::path lonely = folder / "lonely";
     const ProgramResult result =

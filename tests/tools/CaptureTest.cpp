@@ -1,3 +1,4 @@
+#include "parts/Schedule.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/CapturePlan.h"
 #include "tools/capture/Image.h"
@@ -61,6 +62,21 @@ TEST(CaptureOptions, AcceptedLines)
         EXPECT_EQ(shadowed.shadows, choice) << word;
     }
 
+    // Positions by name and time, as everywhere a beat is taken.
+    CaptureOptions named;
+    ASSERT_TRUE(parse({"--still", "diruv+8,2:40", "--out", "d"}, named, error)) << error;
+    ASSERT_EQ(named.stillBeats.size(), 2u);
+    EXPECT_EQ(named.stillBeats[0], sceneNamed("Diruv")->beats.start + 8);
+    EXPECT_NEAR(named.stillBeats[1], 373.333f, 1e-3f); // 160 s at 140 beats a minute
+    CaptureOptions span;
+    ASSERT_TRUE(parse({"--video", "a.mp4", "--from", "rudu", "--to", "1:00"}, span, error)) << error;
+    EXPECT_EQ(span.from, sceneNamed("Rudu")->beats.start);
+    EXPECT_FLOAT_EQ(span.to, 140);
+
+    CaptureOptions list;
+    ASSERT_TRUE(parse({"--list"}, list, error));
+    EXPECT_TRUE(list.list);
+
     CaptureOptions help;
     ASSERT_TRUE(parse({"--help"}, help, error));
     EXPECT_TRUE(help.help);
@@ -73,13 +89,14 @@ TEST(CaptureOptions, RejectedLinesSayWhy)
         std::string message;
     };
     const std::string end = std::to_string(int(showLength));
-    const std::string outsideTheShow = "still beats must lie in the show, 0 to " + end;
+    const std::string outsideTheShow = "still positions must lie before the show's end, beat " + end;
     const Case cases[] = {
         {{}, "nothing to capture: give --still, --storyboard or --video"},
         {{"--still", "10"}, "--still needs --out DIR"},
-        {{"--still", "10,x", "--out", "d"}, "bad value '10,x' for --still"},
-        {{"--still", "10,", "--out", "d"}, "bad value '10,' for --still"},
-        {{"--still", "600", "--out", "d"}, outsideTheShow},
+        {{"--still", "10,x", "--out", "d"}, "bad value '10,x' for --still: 'x' is no beat, time or scene"},
+        {{"--still", "10,", "--out", "d"}, "bad value '10,' for --still: no position given"},
+        {{"--still", "1:75", "--out", "d"}, "bad value '1:75' for --still: '1:75' has more than 59 seconds"},
+        {{"--still", "600", "--out", "d"}, "bad value '600' for --still: '600' lies after the show's end"},
         {{"--still", end.c_str(), "--out", "d"}, outsideTheShow},
         {{"--video", "a.mp4", "--storyboard", "b.png"}, "give only one of --still, --storyboard and --video"},
         {{"--video", "a.mp4", "--size", "640"}, "bad value '640' for --size"},
@@ -87,7 +104,8 @@ TEST(CaptureOptions, RejectedLinesSayWhy)
         {{"--video", "a.mp4", "--size", "-5x10"}, "bad value '-5x10' for --size"},
         {{"--video", "a.mp4", "--fps", "0"}, "bad value '0' for --fps"},
         {{"--video", "a.mp4", "--fps", "2.5"}, "bad value '2.5' for --fps"},
-        {{"--video", "a.mp4", "--from", "nan"}, "bad value 'nan' for --from"},
+        {{"--video", "a.mp4", "--from", "nan"}, "bad value 'nan' for --from: 'nan' is no beat, time or scene"},
+        {{"--video", "a.mp4", "--to", "davov+200"}, "bad value 'davov+200' for --to: 'davov+200' lies after the show's end"},
         {{"--video", "a.mp4", "--from", "100", "--to", "50"}, "--from must come before --to"},
         {{"--video", "a.mp4", "--fps"}, "--fps needs a value"},
         {{"--video", "a.mp4", "--loud", "yes"}, "unknown option '--loud'"},
@@ -100,7 +118,8 @@ TEST(CaptureOptions, RejectedLinesSayWhy)
         CaptureOptions o;
         std::string error;
         EXPECT_FALSE(parse(c.arguments, o, error)) << c.message;
-        EXPECT_EQ(error, c.message);
+        // A refused position goes on to list what is accepted.
+        EXPECT_EQ(error.substr(0, error.find("; give ")), c.message);
     }
 }
 

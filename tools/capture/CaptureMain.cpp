@@ -1,6 +1,7 @@
 // lyngsprett-capture: renders the show headless at a fixed frame rate into PNG stills,
 // a labelled storyboard sheet or an H.264 video with the music. It reads the show's data
 // folder, beside it or installed, like the show, from wherever it is started.
+#include "parts/ShowPosition.h"
 #include "tools/capture/CaptureShow.h"
 #include "platform/StopSignals.h"
 #include "tools/capture/VideoEncoder.h"
@@ -88,6 +89,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(captureUsage.c_str(), stdout);
+        return 0;
+    }
+    if (options.list) {
+        std::fputs(scheduleListing().c_str(), stdout);
         return 0;
     }
 

@@ -1,5 +1,6 @@
 #include "tools/capture/CaptureOptions.h"
 
+#include "parts/ShowPosition.h"
 #include "platform/CommandLine.h"
 
 #include <algorithm>
@@ -11,13 +12,16 @@ const std::string wholeShow = "0 to " + std::to_string(int(showLength));
 } // namespace
 
 const std::string captureUsage =
-    "usage: lyngsprett-capture (--still BEAT[,BEAT...] --out DIR | --storyboard FILE.png | --video FILE.mp4)\n"
-    "                          [--size WxH] [--fps N] [--from BEAT] [--to BEAT] [--every BEAT]\n"
+    "usage: lyngsprett-capture (--still POS[,POS...] --out DIR | --storyboard FILE.png | --video FILE.mp4)\n"
+    "                          [--size WxH] [--fps N] [--from POS] [--to POS] [--every BEAT]\n"
     "                          [--shadows auto|on|off]\n"
+    "       lyngsprett-capture --list\n"
     "\n"
     "Renders the show headless at a fixed frame rate; the beat of frame n is n / fps * " + std::to_string(int(showTempo)) +
     " / 60.\n"
-    "  --still BEATS      PNG stills at these beats, written to DIR as beat-NNN.NN.png\n"
+    "A position POS is a beat (372.5), a time on the music M:SS or M:SS.s (2:40), or a\n"
+    "scene's name, optionally with +BEATS (diruv, diruv+4); --list shows the scenes.\n"
+    "  --still POSITIONS  PNG stills at these positions, written to DIR as beat-NNN.NN.png\n"
     "  --out DIR          folder for the stills (created if missing)\n"
     "  --storyboard FILE  one PNG sheet of frames labelled with beat and scene\n"
     "  --every BEAT       the storyboard's interval in beats (default 8)\n"
@@ -27,6 +31,7 @@ const std::string captureUsage =
     "  --from, --to       beat range for the storyboard or video (default " + wholeShow + ")\n"
     "  --shadows MODE     shadow-casting lights: auto (only on NVIDIA GPUs, the default),\n"
     "                     on or off (on any GPU)\n"
+    "  --list             the scenes with their first and last beats and times\n"
     "  --help             this text\n";
 
 namespace {
@@ -36,23 +41,18 @@ const std::string valuedOptions[] = {"--still", "--storyboard", "--video", "--ou
 // Keeps the sheet within a few hundred megabytes.
 constexpr int maxStoryboardFrames = 1000;
 
-bool beatList(const std::string& text, std::vector<float>& beats)
+bool positionList(const std::string& text, std::vector<float>& beats, std::string& reason)
 {
     size_t start = 0;
     while (start <= text.size()) {
         const size_t comma = std::min(text.find(',', start), text.size());
         float beat;
-        if (!parseNumber(text.substr(start, comma - start), beat))
+        if (!parseShowPosition(text.substr(start, comma - start), beat, reason))
             return false;
         beats.push_back(beat);
         start = comma + 1;
     }
     return true;
-}
-
-bool inShow(float beat)
-{
-    return beat >= 0 && beat <= showLength;
 }
 
 } // namespace
@@ -66,6 +66,10 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, s
             o.help = true;
             return true;
         }
+        if (option == "--list") {
+            o.list = true;
+            return true;
+        }
         if (std::find(std::begin(valuedOptions), std::end(valuedOptions), option) == std::end(valuedOptions)) {
             error = unknownArgument(option);
             return false;
@@ -76,10 +80,11 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, s
         }
         const std::string value = argv[++i];
         bool valid = true;
+        std::string reason;
         if (option == "--still") {
             o.output = CaptureOutput::Stills;
             ++outputs;
-            valid = beatList(value, o.stillBeats);
+            valid = positionList(value, o.stillBeats, reason);
         } else if (option == "--storyboard") {
             o.output = CaptureOutput::Storyboard;
             ++outputs;
@@ -95,16 +100,16 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, s
         } else if (option == "--fps") {
             valid = parseCount(value, o.fps) && o.fps > 0 && o.fps <= 240;
         } else if (option == "--from") {
-            valid = parseNumber(value, o.from) && inShow(o.from);
+            valid = parseShowPosition(value, o.from, reason);
         } else if (option == "--to") {
-            valid = parseNumber(value, o.to) && inShow(o.to);
+            valid = parseShowPosition(value, o.to, reason);
         } else if (option == "--every") {
             valid = parseNumber(value, o.every) && o.every > 0;
         } else if (option == "--shadows") {
             valid = parseShadowChoice(value, o.shadows);
         }
         if (!valid) {
-            error = "bad value '" + value + "' for " + option;
+            error = "bad value '" + value + "' for " + option + (reason.empty() ? "" : ": " + reason);
             return false;
         }
     }
@@ -117,9 +122,10 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& o, s
             error = "--still needs --out DIR";
             return false;
         }
+        // The show's end is a position, but no frame shows it.
         for (float beat : o.stillBeats)
-            if (!inShow(beat) || beat == showLength) {
-                error = "still beats must lie in the show, " + wholeShow;
+            if (beat == showLength) {
+                error = "still positions must lie before the show's end, beat " + std::to_string(int(showLength));
                 return false;
             }
     }

@@ -23,6 +23,7 @@ struct CaptureOptions {
     float every = 8;           // storyboard interval in beats
     ShadowChoice shadows = ShadowChoice::Auto;
     bool help = false;
+    bool list = false;         // print the schedule instead
 };
 
 // Fills options from argv; false with a message for the user when the line is wrong.
