@@ -1,13 +1,7 @@
-<<<<<<< HEAD
-// The show program from the outside: what --help prints, that a wrong command line is
-// refused before anything starts, that without a data folder the show names the places it
-// looked in and exits non-zero, and that a stop signal while it loads ends it.
-=======
-// The show program from the outside: what --help and --list print, that a wrong command line is
-// refused before anything starts, that without a data folder beside it the show names the
-// folder it looked for and exits non-zero, and that a stop signal while it loads ends it.
+// The show program from the outside: what --help and --list print, that a wrong command
+// line is refused before anything starts, that without a data folder the show names the
+// places it looked in and exits non-zero, and that a stop signal while it loads ends it.
 #include "parts/ShowPosition.h"
->>>>>>> positions-39
 #include "tests/tools/RunProgram.h"
 
 #include <gtest/gtest.h>

@@ -59,9 +59,6 @@ TEST_F(CaptureProgram, RunsFromAnyFolderAndWritesWhereItWasAsked)
     EXPECT_TRUE(contains(result.err, " (100.0 %), ")) << result.err;
 }
 
-<<<<<<< HEAD
-TEST_F(CaptureProgram, WithoutADataFolderItNamesBothPlacesItLookedIn)
-=======
 TEST_F(CaptureProgram, StillsAtAScenePlusBeatsAndAtATimeAreNamedAfterTheirBeats)
 {
     const ProgramResult result = capture({"--still", "diruv+8,2:40", "--out", "shots", "--size", "160x90"});
@@ -73,8 +70,7 @@ TEST_F(CaptureProgram, StillsAtAScenePlusBeatsAndAtATimeAreNamedAfterTheirBeats)
     EXPECT_TRUE(fs::exists(folder / "shots" / "beat-373.33.png"));
 }
 
-TEST_F(CaptureProgram, WithoutADataFolderBesideItItNamesTheFolderItLookedFor)
->>>>>>> positions-39
+TEST_F(CaptureProgram, WithoutADataFolderItNamesBothPlacesItLookedIn)
 {
     const fs::path lonely = folder / "lonely";
     const ProgramResult result =
